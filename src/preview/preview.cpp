@@ -7,6 +7,7 @@
 #include "log/messages.h"
 #include "log/run_log.h"
 #include "recording/recorder_command.h"
+#include "text/command_line.h"
 
 namespace morvane {
 namespace {
@@ -28,7 +29,9 @@ bool StartPreviewer(App& app) {
 
   // The preview's own form of the device argument, composed whatever the source.
   app.VideoInputArg = "  -f dshow -i video=" +
-                      std::string(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
+                      QuoteDeviceName(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
+  // The previewer's path has blanks when the tool's folder has.
+  const std::string previewer = QuoteProgram(app.RunDirectory + "\\ffplay.exe");
 
   if (w.Checked(单选框设备)) {
     if (w.Text(组合框1视频设备).empty()) {
@@ -36,8 +39,8 @@ bool StartPreviewer(App& app) {
       w.SetChecked(选择框2预览, false);
       return false;
     }
-    const std::string command = app.RunDirectory + "\\ffplay.exe -y 350 -window_title \"预览\"" +
-                                app.DeinterlaceArg + app.VideoInputArg;
+    const std::string command =
+        previewer + " -y 350 -window_title \"预览\"" + app.DeinterlaceArg + app.VideoInputArg;
     if (processes.RunProgram(command, ShowMode::kNormal)) {
       AppendLogEntry(app, std::string(msg::kPreviewDevice) + command, 2, false);
       AppendToLog(app, msg::kPreviewDeviceSlow);
@@ -46,9 +49,8 @@ bool StartPreviewer(App& app) {
   }
 
   const std::string& url = w.Text(编辑框_推流地址);
-  const std::string command = app.RunDirectory +
-                              "\\ffplay.exe  -y 350  -window_title \"预览\" -fflags nobuffer " +
-                              app.DeinterlaceArg + url;
+  const std::string command = previewer + "  -y 350  -window_title \"预览\" -fflags nobuffer " +
+                              app.DeinterlaceArg + QuoteArgument(url);
   if (processes.RunProgram(command, ShowMode::kNormal)) {
     AppendLogEntry(app, std::string(msg::kPreviewStream) + url, 2, false);
     AppendToLog(app, "\r\n" + command);

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "log/run_log.h"
+#include "text/command_line.h"
 #include "text/numbers.h"
 
 namespace morvane {
@@ -32,17 +33,19 @@ std::string ComposeRecorderArguments(App& app, std::string_view output_path) {
   const std::string delay_us = DelayMicroseconds(w.Text(编辑框_断流延时));
 
   if (w.Checked(单选框设备)) {
-    app.VideoInputArg = " -f dshow -i video=" + SelectedItemText(w, 组合框1视频设备);
-    app.AudioInputArg = w.Text(组合框2音频设备).empty()
-                            ? std::string(" ")
-                            : " -f dshow -i audio=" + SelectedItemText(w, 组合框2音频设备);
+    app.VideoInputArg =
+        " -f dshow -i video=" + QuoteDeviceName(SelectedItemText(w, 组合框1视频设备));
+    app.AudioInputArg =
+        w.Text(组合框2音频设备).empty()
+            ? std::string(" ")
+            : " -f dshow -i audio=" + QuoteDeviceName(SelectedItemText(w, 组合框2音频设备));
     app.SourceArgs = app.VideoInputArg + app.AudioInputArg +
                      " -vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 ";
   }
   // Tested after the device source, so the pull form wins when both buttons are selected; with
   // neither selected the arguments of the previous start stay.
   if (w.Checked(单选框rtmp)) {
-    app.SourceArgs = " -rw_timeout " + delay_us + " -i " + pull_url + " -c copy ";
+    app.SourceArgs = " -rw_timeout " + delay_us + " -i " + QuoteArgument(pull_url) + " -c copy ";
   }
 
   app.FrameRateArg = "-r " + w.Text(组合框帧率);
@@ -51,15 +54,17 @@ std::string ComposeRecorderArguments(App& app, std::string_view output_path) {
   app.MaxRateArg = " -maxrate " + w.Text(组合框码率值2);
   ComposeDeinterlaceArg(app);
   if (w.Selection(组合框选码率) == 0) app.MaxRateArg.clear();
+  // The limit the window shows now, not the one composed at the last click: minutes typed after
+  // ticking the box count.
+  ComposeDurationArg(app);
 
-  // DurationArg enters as last composed (duration box click or settings restore).
   std::string arguments = app.SourceArgs;
   arguments += app.FrameRateArg;
   arguments += app.BitrateArg;
   arguments += app.MaxRateArg;
   arguments += app.DurationArg;
   arguments += app.DeinterlaceArg;
-  arguments += output_path;
+  arguments += QuoteArgument(output_path);
   return arguments;
 }
 
@@ -83,6 +88,13 @@ void ComposeDeinterlaceArg(App& app) {
     // Not `= " "`: GCC 12 at -O3 reports a false -Wrestrict overlap for that assignment here.
     app.DeinterlaceArg.assign(1, ' ');
   }
+}
+
+std::string QuoteDeviceName(std::string_view item) {
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') {
+    return QuoteAlways(item.substr(1, item.size() - 2));
+  }
+  return QuoteArgument(item);
 }
 
 void OnVideoDeviceSelected(App& app) {

@@ -8,12 +8,18 @@ namespace morvane {
 
 struct App;
 
-// The argument text for one recorder start; the full command line is RecorderPath followed by it.
+// The argument text for one recorder start; the full command line is RecorderPath (quoted when it
+// has blanks) followed by it. The duration fragment is composed afresh from the window.
 std::string ComposeRecorderArguments(App& app, std::string_view output_path);
 // Sets DurationArg from the limit-duration box and the minutes box.
 void ComposeDurationArg(App& app);
 // Sets DeinterlaceArg from the de-interlace box and the field order.
 void ComposeDeinterlaceArg(App& app);
+
+// A device list item, which carries its name in double quotes, as one argument: the name is
+// quoted again so that a quote inside it cannot end the argument. An item without enclosing
+// quotes is quoted only when it needs it.
+std::string QuoteDeviceName(std::string_view item);
 
 void OnVideoDeviceSelected(App& app);
 void OnBitrateModeSelected(App& app);

@@ -6,6 +6,7 @@
 #include "log/run_log.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
+#include "text/command_line.h"
 
 namespace morvane {
 namespace {
@@ -45,7 +46,8 @@ void StartRecording(App& app) {
 
   const std::string args = ComposeRecorderArguments(app, path);
   ++app.LogCounter;
-  if (app.platform.processes.RunProgram(app.RecorderPath + args, ShowMode::kMinimize)) {
+  if (app.platform.processes.RunProgram(QuoteProgram(app.RecorderPath) + args,
+                                        ShowMode::kMinimize)) {
     AppendLogEntry(app, std::string(msg::kRecorderStarted) + args, 2, false);
     SetLogColour(app, kLogWhite);
     SetCaption(app, msg::kCaptionIdle);

@@ -7,6 +7,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool HasBlank(std::string_view text) { return text.find_first_of(" \t") != std::string_view::npos; }
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -67,6 +69,38 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     }
     args.push_back(std::move(arg));
   }
+}
+
+std::string QuoteAlways(std::string_view text) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;  // the run of backslashes just written
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = CharLengthAt(text, i);
+    const char c = text[i];
+    if (length == 1 && c == '\\') {
+      ++backslashes;
+    } else {
+      // Backslashes before a quote escape it: double them, then escape the quote itself.
+      if (length == 1 && c == '"') quoted.append(backslashes + 1, '\\');
+      backslashes = 0;
+    }
+    quoted.append(text.substr(i, length));
+    i += length;
+  }
+  // The closing quote must not be escaped by backslashes at the end of the text.
+  quoted.append(backslashes, '\\');
+  quoted += '"';
+  return quoted;
+}
+
+std::string QuoteArgument(std::string_view text) {
+  if (!HasBlank(text) && text.find('"') == std::string_view::npos) return std::string(text);
+  return QuoteAlways(text);
+}
+
+std::string QuoteProgram(std::string_view path) {
+  if (!HasBlank(path)) return std::string(path);
+  return "\"" + std::string(path) + "\"";
 }
 
 }  // namespace morvane

@@ -16,4 +16,14 @@ namespace morvane {
 // it, as one double-byte character.
 std::vector<std::string> SplitCommandLine(std::string_view command_line);
 
+// One argument as SplitCommandLine reads it back: a text with a blank, a tab or a double quote
+// comes in double quotes, with its quotes and the backslashes before them escaped; any other
+// text, the empty one included, comes unchanged.
+std::string QuoteArgument(std::string_view text);
+// The text in double quotes whatever it holds, escaped as QuoteArgument does.
+std::string QuoteAlways(std::string_view text);
+// The program, the first argument: in double quotes when it has a blank or a tab. A program
+// name has no escapes, so a path with a double quote cannot be passed at all.
+std::string QuoteProgram(std::string_view path);
+
 }  // namespace morvane

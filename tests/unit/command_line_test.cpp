@@ -93,5 +93,49 @@ TEST(SplitCommandLineBytesTest, TheTestCharacterEndsInABackslashByte) {
   EXPECT_EQ(character[1], '\\');
 }
 
+struct QuoteCase {
+  const char* name;
+  std::string text;
+  std::string quoted;
+};
+
+void PrintTo(const QuoteCase& c, std::ostream* os) { *os << c.name; }
+
+class QuoteArgumentTest : public testing::TestWithParam<QuoteCase> {};
+
+// Each text comes in its quoted form and is read back whole, as the one argument after a program.
+TEST_P(QuoteArgumentTest, QuotesAndReadsBack) {
+  const QuoteCase& c = GetParam();
+  EXPECT_EQ(QuoteArgument(c.text), c.quoted);
+  EXPECT_EQ(SplitCommandLine("a.exe " + QuoteArgument(c.text) + " next"),
+            (Args{"a.exe", c.text, "next"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuoteArgumentTest,
+    testing::Values(
+        QuoteCase{"PlainStaysUnquoted", R"(D:\Media\show.mp4)", R"(D:\Media\show.mp4)"},
+        QuoteCase{"Blank", R"(D:\my videos\clip.mp4)", R"("D:\my videos\clip.mp4")"},
+        QuoteCase{"Tab", "a\tb", "\"a\tb\""},
+        QuoteCase{"LeadingAndTrailingBlanks", " x ", "\" x \""},
+        QuoteCase{"QuoteWithoutBlank", R"(a"b)", R"("a\"b")"},
+        QuoteCase{"BackslashesBeforeAQuote", R"(a\"b c)", R"("a\\\"b c")"},
+        QuoteCase{"TrailingBackslashes", R"(D:\my dir\)", R"("D:\my dir\\")"},
+        QuoteCase{"InnerBackslashesStay", R"(\\srv\a b\c)", R"("\\srv\a b\c")"},
+        // The second byte of "乗" is 0x5C: it is no backslash and is not doubled at the end.
+        QuoteCase{"SecondByteLikeABackslashAtTheEnd", "D:\\文件 乗", "\"D:\\文件 乗\""},
+        QuoteCase{"SecondByteLikeABackslashBeforeAQuote", "乗\" x", "\"乗\\\" x\""}),
+    [](const testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
+
+TEST(QuoteArgumentEmptyTest, TheEmptyTextStaysEmpty) { EXPECT_EQ(QuoteArgument(""), ""); }
+
+TEST(QuoteProgramTest, QuotedOnlyWithABlank) {
+  EXPECT_EQ(QuoteProgram(R"(D:\Capturefmpeg.exe)"), R"(D:\Capturefmpeg.exe)");
+  EXPECT_EQ(QuoteProgram(R"(C:\Program Files\录像fmpeg.exe)"),
+            R"("C:\Program Files\录像fmpeg.exe")");
+  EXPECT_EQ(SplitCommandLine(QuoteProgram(R"(C:\Program Filesfmpeg.exe)") + " -y")[0],
+            R"(C:\Program Filesfmpeg.exe)");
+}
+
 }  // namespace
 }  // namespace morvane

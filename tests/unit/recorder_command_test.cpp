@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "text/command_line.h"
 
 namespace morvane {
 namespace {
@@ -239,21 +240,23 @@ TEST_F(RecorderCommandTest, DurationFromMinutes) {
   EXPECT_EQ(app_.DurationArg, "");
 }
 
-TEST_F(RecorderCommandTest, DurationIsComposedOnlyByTheClick) {
+TEST_F(RecorderCommandTest, DurationIsComposedByTheClickAndAtEveryStart) {
   SetCommonOptions();
   SelectSource(false, true);
   w_.SetText(编辑框录制时长, "60");
   ASSERT_TRUE(w_.UserClick(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, " -t 3600");
 
-  // Editing the minutes alone changes nothing, also not at the next start.
-  ASSERT_TRUE(w_.UserReplaceText(编辑框录制时长, "30"));
-  EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 3600 "), std::string::npos);
+  // Minutes typed after ticking the box are the ones the next start uses.
+  ASSERT_TRUE(w_.UserType(编辑框录制时长, "\b\b0.1"));
   EXPECT_EQ(app_.DurationArg, " -t 3600");
+  EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 6 "), std::string::npos);
+  EXPECT_EQ(app_.DurationArg, " -t 6");
 
   ASSERT_TRUE(w_.UserClick(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, "");
   EXPECT_EQ(ComposeRecorderArguments(app_, "out.mp4").find(" -t "), std::string::npos);
+  ASSERT_TRUE(w_.UserReplaceText(编辑框录制时长, "30"));
   ASSERT_TRUE(w_.UserClick(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, " -t 1800");
   EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 1800 "), std::string::npos);
@@ -320,14 +323,87 @@ TEST_F(RecorderCommandTest, MaximumRateOnlyForAVariableBitrate) {
   }
 }
 
-TEST_F(RecorderCommandTest, TextsGoInUnchecked) {
+TEST_F(RecorderCommandTest, TextsGoInUncheckedAndBlanksQuoted) {
   SetCommonOptions();
   SelectSource(false, true);
   w_.SetText(编辑框_推流地址, "rtmp://h/a b");
   w_.SetText(组合框帧率, "");
   w_.SetText(组合框码率值1, "");
   EXPECT_EQ(ComposeRecorderArguments(app_, "my file.mp4"),
-            " -rw_timeout 5000000 -i rtmp://h/a b -c copy -r  -b:v  -bufsize  my file.mp4");
+            " -rw_timeout 5000000 -i \"rtmp://h/a b\" -c copy -r  -b:v  -bufsize  \"my file.mp4\"");
+}
+
+// The user's and the system's texts reach the recorder as one argument each: with blanks in
+// quotes, without blanks as they are.
+struct QuotedCase {
+  const char* name;
+  const char* url;
+  const char* output;
+  const char* expected_tail;  // from " -i " to the end
+};
+
+TEST_F(RecorderCommandTest, PullUrlAndOutputPathAreOneArgumentEach) {
+  const std::vector<QuotedCase> cases = {
+      {"no blanks", kUrl, "D:\\Media\\show.mp4",
+       " -i rtmp://127.0.0.1/lumo/zhibo -c copy -r 25 -b:v 3000k -bufsize 3000k "
+       "D:\\Media\\show.mp4"},
+      {"folder with a blank", kUrl, "D:\\my videos\\clip.mp4",
+       " -i rtmp://127.0.0.1/lumo/zhibo -c copy -r 25 -b:v 3000k -bufsize 3000k "
+       "\"D:\\my videos\\clip.mp4\""},
+      {"URL with a blank and a tab", "rtmp://h/live/a b\tc", "out.mp4",
+       " -i \"rtmp://h/live/a b\tc\" -c copy -r 25 -b:v 3000k -bufsize 3000k out.mp4"},
+      {"Chinese folder with a blank", kUrl, "E:\\录像 文件\\节目.mp4",
+       " -i rtmp://127.0.0.1/lumo/zhibo -c copy -r 25 -b:v 3000k -bufsize 3000k "
+       "\"E:\\录像 文件\\节目.mp4\""},
+      {"a quote in the URL", "rtmp://h/a\"b", "out.mp4",
+       " -i \"rtmp://h/a\\\"b\" -c copy -r 25 -b:v 3000k -bufsize 3000k out.mp4"},
+  };
+  for (const QuotedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCommonOptions();
+    SelectSource(false, true);
+    w_.SetText(编辑框_推流地址, c.url);
+    const std::string args = ComposeRecorderArguments(app_, c.output);
+    EXPECT_EQ(args, std::string(" -rw_timeout 5000000") + c.expected_tail);
+    // What the recorder gets back: the URL and the output path whole.
+    const std::vector<std::string> argv = SplitCommandLine("ffmpeg.exe" + args);
+    ASSERT_GE(argv.size(), 4u);
+    EXPECT_EQ(argv[4], c.url);
+    EXPECT_EQ(argv.back(), c.output);
+  }
+}
+
+struct DeviceQuoteCase {
+  const char* item;
+  const char* argument;  // the text after "video="
+  const char* name;      // what the recorder reads after "video="
+};
+
+TEST_F(RecorderCommandTest, AQuoteInADeviceNameStaysInsideItsQuotes) {
+  const std::vector<DeviceQuoteCase> cases = {
+      {"\"USB Camera\"", "\"USB Camera\"", "USB Camera"},
+      {"\"Cam\"", "\"Cam\"", "Cam"},
+      {"\"My \"Best\" Cam\"", "\"My \\\"Best\\\" Cam\"", "My \"Best\" Cam"},
+      {"\"Cam \"\" -y x.mp4 \"\"", "\"Cam \\\"\\\" -y x.mp4 \\\"\"", "Cam \"\" -y x.mp4 \""},
+      {"\"Cam\\\"", "\"Cam\\\\\"", "Cam\\"},
+      {"\"@device_pnp_\\\\?\\usb#vid\"", "\"@device_pnp_\\\\?\\usb#vid\"",
+       "@device_pnp_\\\\?\\usb#vid"},
+      {"Bare Cam", "\"Bare Cam\"", "Bare Cam"},
+      {"BareCam", "BareCam", "BareCam"},
+  };
+  for (const DeviceQuoteCase& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetCommonOptions();
+    SelectSource(true, false);
+    SetDevices(组合框1视频设备, {c.item});
+    SetDevices(组合框2音频设备, {});
+    const std::string args = ComposeRecorderArguments(app_, "out.mp4");
+    EXPECT_EQ(app_.VideoInputArg, std::string(" -f dshow -i video=") + c.argument);
+    const std::vector<std::string> argv = SplitCommandLine("ffmpeg.exe" + args);
+    ASSERT_GE(argv.size(), 6u);
+    EXPECT_EQ(argv[4], std::string("video=") + c.name);
+    EXPECT_EQ(argv[5], "-vcodec");
+  }
 }
 
 // Bitrate mode: the maximum-rate box and its arrow follow the mode; the caption shows the items
