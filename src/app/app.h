@@ -7,6 +7,7 @@
 
 #include "app/window_model.h"
 #include "platform/platform.h"
+#include "recording/date_time.h"
 
 namespace morvane {
 
@@ -46,6 +47,9 @@ struct App : public EventSink {
   int32_t NameSuffixCounter = 0;
   // The folder last shown by the save button.
   std::string SaveFolder;
+  // The schedule timer's last look at the clock (its arming, before the first tick): a scheduled
+  // second after it that no tick fell into is caught up by the next tick.
+  DateTime ScheduleCheckedUpTo;
 
  private:
   bool destroyed_ = false;

@@ -6,6 +6,7 @@
 #include "log/run_log.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
+#include "recording/schedule.h"
 #include "text/command_line.h"
 
 namespace morvane {
@@ -17,8 +18,9 @@ void ShowRecording(WindowModel& w, bool recording) {
 }
 
 // The schedule controls become usable again, and its timer runs again while its box is ticked.
-void ReleaseSchedule(WindowModel& w) {
-  if (w.Checked(Ctl::选择框_定时录制)) w.SetPeriod(Ctl::时钟1定时录制, 1000);
+void ReleaseSchedule(App& app) {
+  WindowModel& w = app.window;
+  if (w.Checked(Ctl::选择框_定时录制)) ArmSchedule(app);
   w.SetEnabled(Ctl::选择框_定时录制, true);
   w.SetEnabled(Ctl::编辑框定时录制, true);
 }
@@ -40,7 +42,7 @@ void StartRecording(App& app) {
     AppendLogEntry(app, msg::kRecordRefused, 2, false);
     SetCaption(app, msg::kCaptionRecordRefused);
     SetCaption(app, msg::kCaptionIdle);
-    ReleaseSchedule(w);
+    ReleaseSchedule(app);
     return;
   }
 
@@ -67,7 +69,7 @@ void StopRecording(App& app) {
   if (recorder != kNoWindow) app.platform.windows.PostCloseMessage(recorder);
   ShowRecording(w, false);
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
-  ReleaseSchedule(w);
+  ReleaseSchedule(app);
 }
 
 void OnRecorderWatchdogTick(App& app) {
@@ -78,7 +80,7 @@ void OnRecorderWatchdogTick(App& app) {
   SetLogColour(app, kLogPinkRed);
   SetCaption(app, msg::kCaptionRecorderGone);
   ShowRecording(w, false);
-  ReleaseSchedule(w);
+  ReleaseSchedule(app);
 }
 
 }  // namespace morvane

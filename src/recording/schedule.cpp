@@ -12,10 +12,17 @@ namespace {
 constexpr int kEnterKey = 13;
 }  // namespace
 
+void ArmSchedule(App& app) {
+  WindowModel& w = app.window;
+  if (w.Period(Ctl::时钟1定时录制) > 0) return;
+  app.ScheduleCheckedUpTo = CurrentDateTime(app.platform.clock).Clamped();
+  w.SetPeriod(Ctl::时钟1定时录制, 1000);
+}
+
 void OnScheduleBoxClicked(App& app) {
   WindowModel& w = app.window;
   if (w.Checked(Ctl::选择框_定时录制)) {
-    w.SetPeriod(Ctl::时钟1定时录制, 1000);
+    ArmSchedule(app);
   } else {
     w.SetPeriod(Ctl::时钟1定时录制, 0);
     SetCaption(app, msg::kCaptionIdle);
@@ -30,9 +37,13 @@ void OnScheduleTimeKeyReleased(App& app, int key_code) {
 void OnScheduleTimerTick(App& app) {
   WindowModel& w = app.window;
   SetCaption(app, DateTimeToText(CurrentDateTime(app.platform.clock)));
-  const DateTime scheduled = TextToDateTime(w.Text(Ctl::编辑框定时录制));
-  const DateTime now = CurrentDateTime(app.platform.clock);
-  if (scheduled.Clamped() != now.Clamped()) return;
+  const DateTime scheduled = TextToDateTime(w.Text(Ctl::编辑框定时录制)).Clamped();
+  const DateTime now = CurrentDateTime(app.platform.clock).Clamped();
+  // Ticks drift against the clock's seconds and a busy thread skips some, so a second that fell
+  // between the last look and this one counts as met.
+  const DateTime since = app.ScheduleCheckedUpTo;
+  app.ScheduleCheckedUpTo = now;
+  if (scheduled != now && !(since < scheduled && scheduled <= now)) return;
 
   w.SetPeriod(Ctl::时钟1定时录制, 0);
   AppendToLog(app, msg::kScheduleFired);

@@ -5,6 +5,10 @@ namespace morvane {
 
 struct App;
 
+// Starts the schedule timer unless it runs already; a start is the moment from which passed-over
+// scheduled seconds are caught up.
+void ArmSchedule(App& app);
+
 void OnScheduleBoxClicked(App& app);
 void OnScheduleTimeKeyReleased(App& app, int key_code);
 void OnScheduleTimerTick(App& app);

@@ -1,11 +1,13 @@
 #include "settings/restore.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "app/app.h"
 #include "recording/date_time.h"
 #include "recording/recorder_command.h"
+#include "recording/schedule.h"
 
 namespace morvane {
 namespace {
@@ -35,9 +37,19 @@ void ApplyRestoredSettings(App& app) {
     if (w.Text(combo).empty()) w.SetSelection(combo, index);
   }
 
-  w.SetText(Ctl::编辑框定时录制, DateTimeToText(CurrentDateTime(app.platform.clock)));
+  // A ticked schedule keeps a time still to come, so a restart before it does not lose it.
+  DateTime scheduled = CurrentDateTime(app.platform.clock);
+  if (w.Checked(Ctl::选择框_定时录制)) {
+    const std::optional<DateTime> loaded = ParseDateTime(w.Text(Ctl::编辑框定时录制));
+    if (loaded && *loaded > scheduled) scheduled = *loaded;
+  }
+  w.SetText(Ctl::编辑框定时录制, DateTimeToText(scheduled));
   if (w.Text(Ctl::编辑框录制时长).empty()) w.SetText(Ctl::编辑框录制时长, "60");
-  w.SetPeriod(Ctl::时钟1定时录制, w.Checked(Ctl::选择框_定时录制) ? 1000 : 0);
+  if (w.Checked(Ctl::选择框_定时录制)) {
+    ArmSchedule(app);
+  } else {
+    w.SetPeriod(Ctl::时钟1定时录制, 0);
+  }
   ComposeDurationArg(app);
 }
 

@@ -134,14 +134,34 @@ TEST_F(RestoreTest, CombosWithTextAreLeftAloneEvenWithoutSelection) {
   EXPECT_EQ(w_.Text(组合框码率值1), "");
 }
 
-TEST_F(RestoreTest, TheScheduleBoxShowsTheMomentOfTheLoadAndATickedBoxArmsTheTimer) {
-  sim_.SetLocalTime({2024, 6, 2, 21, 5, 9});
-  Import("[编辑框]\r\n编辑框定时录制=2030年1月1日0时0分1秒\r\n[选择框]\r\n选择框_定时录制=真\r\n");
-  EXPECT_EQ(w_.Text(编辑框定时录制), "2024年6月2日21时5分9秒");
-  EXPECT_EQ(w_.Period(时钟1定时录制), 1000);
+struct ScheduledTimeCase {
+  std::string_view name;
+  std::string_view ticked;  // the stored check box value
+  std::string_view stored;  // the stored scheduled time
+  std::string_view shown;   // the time box after the load
+  int period;
+};
 
-  Import("[选择框]\r\n选择框_定时录制=假\r\n");
-  EXPECT_EQ(w_.Period(时钟1定时录制), 0);
+// The load happens at 2024-06-02 21:05:09. A ticked schedule keeps a time still to come, in the
+// one text form; everything else shows the moment of the load.
+TEST_F(RestoreTest, TheScheduleBoxKeepsATickedFutureTimeAndOtherwiseShowsTheLoad) {
+  const std::vector<ScheduledTimeCase> cases = {
+      {"ticked, future", "真", "2030年1月1日0时0分1秒", "2030年1月1日0时0分1秒", 1000},
+      {"ticked, future, digits", "真", "20300101000001", "2030年1月1日0时0分1秒", 1000},
+      {"ticked, next second", "真", "2024-06-02 21:05:10", "2024年6月2日21时5分10秒", 1000},
+      {"ticked, this second", "真", "2024年6月2日21时5分9秒", "2024年6月2日21时5分9秒", 1000},
+      {"ticked, past", "真", "2024年6月2日21时5分8秒", "2024年6月2日21时5分9秒", 1000},
+      {"ticked, no date-time", "真", "tonight", "2024年6月2日21时5分9秒", 1000},
+      {"unticked, future", "假", "2030年1月1日0时0分1秒", "2024年6月2日21时5分9秒", 0},
+  };
+  for (const ScheduledTimeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_.SetLocalTime({2024, 6, 2, 21, 5, 9});
+    Import("[编辑框]\r\n编辑框定时录制=" + std::string(c.stored) +
+           "\r\n[选择框]\r\n选择框_定时录制=" + std::string(c.ticked) + "\r\n");
+    EXPECT_EQ(w_.Text(编辑框定时录制), c.shown);
+    EXPECT_EQ(w_.Period(时钟1定时录制), c.period);
+  }
 }
 
 struct DurationCase {

@@ -85,6 +85,53 @@ TEST_F(ScheduleTest, TextThatIsNoTimeOrATimePastNeverFires) {
   }
 }
 
+// The ticks drift against the clock's seconds and a busy thread holds them back, so the tick
+// within the scheduled second may never come; the next tick catches the second up, once.
+TEST_F(ScheduleTest, APassedOverSecondIsCaughtUpByTheNextTick) {
+  Arm("2022-11-05 09:05:03");
+  sim_.DelayWithEvents(2000);  // ticks at 09:05:01 and 09:05:02
+  ASSERT_EQ(Starts(), 0u);
+  sim_.SetLocalTime({2022, 11, 5, 9, 5, 4});  // the clock passes over 09:05:03
+  sim_.DelayWithEvents(1000);
+  ASSERT_EQ(Starts(), 1u);
+  EXPECT_NE(Log().find("****定时录制任务启动****"), std::string::npos);
+  EXPECT_EQ(w_.Caption(), "定时录制进行中……");
+  EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
+}
+
+TEST_F(ScheduleTest, ASecondPassedOverWhileTheThreadIsHeldIsCaughtUp) {
+  Arm("2022-11-05 09:05:03");
+  sim_.DelayWithEvents(2000);
+  // The thread is held from 09:05:02 into 09:05:05, as opening the preview holds it.
+  sim_.Sleep(3200);
+  sim_.DelayWithEvents(1000);
+  EXPECT_EQ(Starts(), 1u);
+}
+
+TEST_F(ScheduleTest, OnlySecondsAfterTheArmingAreCaughtUp) {
+  // Armed at 09:05:00; the first tick reads 09:05:05 after a clock jump. A second before the
+  // arming is never met, one between the arming and the tick is.
+  struct Case {
+    const char* time;
+    std::size_t starts;
+  };
+  for (const Case& c : {Case{"2022-11-05 09:04:59", 0u}, Case{"2022-11-05 09:05:00", 0u},
+                        Case{"2022-11-05 09:05:01", 1u}, Case{"2022-11-05 09:05:05", 1u},
+                        Case{"2022-11-05 09:05:06", 0u}}) {
+    SCOPED_TRACE(c.time);
+    w_.SetEnabled(Ctl::选择框_定时录制, true);
+    w_.SetChecked(Ctl::选择框_定时录制, false);
+    w_.SetPeriod(Ctl::时钟1定时录制, 0);
+    sim_.SetLocalTime({2022, 11, 5, 9, 5, 0});
+    const std::size_t before = Starts();
+    Arm(c.time);
+    sim_.SetLocalTime({2022, 11, 5, 9, 5, 4});
+    sim_.DelayWithEvents(1000);
+    EXPECT_EQ(Starts() - before, c.starts);
+    w_.UserClick(Ctl::按钮_停止录制);
+  }
+}
+
 TEST_F(ScheduleTest, StartsASecondRecorderBesideAManualOne) {
   Arm("2022-11-05 09:05:03");
   w_.UserClick(Ctl::按钮_开始录制);
