@@ -28,6 +28,7 @@ inline constexpr std::string_view kPreviewStreamSlow =
     "\r\n*****预览窗口打开较慢，无信号源10秒后自动取消预览。";
 inline constexpr std::string_view kPreviewClosed = "\r\n关闭预览窗口";
 inline constexpr std::string_view kPreviewerGone = "\r\n！！！视频源错误或ffplay被关闭了，请检查";
+inline constexpr std::string_view kSettingsNotSaved = "\r\n！！！保存设置失败，无法写入";
 
 // Captions.
 inline constexpr std::string_view kCaptionAtCreation = "Morvane";

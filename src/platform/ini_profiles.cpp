@@ -175,15 +175,22 @@ std::string IniSetValue(std::string_view content, std::string_view section, std:
   return out;
 }
 
-void IniProfileFiles::WriteProfileString(std::string_view section, std::string_view key,
+bool IniProfileFiles::WriteProfileString(std::string_view section, std::string_view key,
                                          std::string_view value, std::string_view file) {
+  const ProfileValue one{std::string(section), std::string(key), std::string(value)};
+  return WriteProfileStrings(std::span(&one, 1), file);
+}
+
+bool IniProfileFiles::WriteProfileStrings(std::span<const ProfileValue> values,
+                                          std::string_view file) {
   std::optional<std::string> content = files_.ReadFile(file);
   if (!content) {
     // Something is there that cannot be read: writing would replace it.
-    if (files_.Exists(file)) return;
+    if (files_.Exists(file)) return false;
     content.emplace();
   }
-  files_.WriteFile(file, IniSetValue(*content, section, key, value));
+  for (const ProfileValue& v : values) *content = IniSetValue(*content, v.section, v.key, v.value);
+  return files_.WriteFile(file, *content);
 }
 
 std::string IniProfileFiles::GetProfileString(std::string_view section, std::string_view key,

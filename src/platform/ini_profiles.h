@@ -40,7 +40,8 @@ std::string IniGetValue(std::string_view content, std::string_view section, std:
 std::string IniSetValue(std::string_view content, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// ProfileFiles over Files: each call reads the whole file and, for a write, writes it back whole.
+// ProfileFiles over Files: each call reads the whole file once and, for a write, writes it back
+// whole once.
 // The file path goes to Files as it is given. Nothing is cached and nothing is reported.
 class IniProfileFiles : public ProfileFiles {
  public:
@@ -48,8 +49,9 @@ class IniProfileFiles : public ProfileFiles {
 
   // A missing file is created. A file that exists but cannot be read is left alone rather than
   // replaced, and a failed write keeps the old file.
-  void WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+  bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                           std::string_view file) override;
+  bool WriteProfileStrings(std::span<const ProfileValue> values, std::string_view file) override;
   std::string GetProfileString(std::string_view section, std::string_view key,
                                std::string_view file) override;
 

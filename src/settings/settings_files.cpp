@@ -1,6 +1,8 @@
 #include "settings/settings_files.h"
 
 #include "app/app.h"
+#include "log/messages.h"
+#include "log/run_log.h"
 #include "settings/restore.h"
 #include "text/gbk_text.h"
 #include "text/numbers.h"
@@ -27,14 +29,52 @@ std::vector<Ctl> ControlsOfKind(const App& app, Kind kind) {
   return app.window.FindControlsOfKind(Section(kind));
 }
 
-// Writes each control's value that `value_of` gives, skipping the excluded ones.
+// Adds each control's value that `value_of` gives to `out`, skipping the excluded ones.
 template <typename ValueOf>
-void SaveKind(App& app, Kind kind, std::string_view file, std::string_view exclusions,
-              ValueOf value_of) {
+void CollectKind(const App& app, Kind kind, std::string_view exclusions, ValueOf value_of,
+                 std::vector<ProfileValue>& out) {
   for (Ctl c : ControlsOfKind(app, kind)) {
     if (!NotInList(exclusions, ControlName(c))) continue;
-    app.platform.profiles.WriteProfileString(Section(kind), ControlName(c), value_of(c), file);
+    out.push_back({std::string(Section(kind)), std::string(ControlName(c)), value_of(c)});
   }
+}
+
+void CollectEditBoxes(const App& app, std::string_view exclusions, std::vector<ProfileValue>& out) {
+  CollectKind(
+      app, Kind::kEditBox, exclusions,
+      [&](Ctl c) {
+        return ReplaceAll(ReplaceAll(app.window.Text(c), kLineBreak, kLineBreakEscape), kQuote,
+                          kQuoteEscape);
+      },
+      out);
+}
+
+void CollectComboBoxes(const App& app, std::string_view exclusions,
+                       std::vector<ProfileValue>& out) {
+  const WindowModel& w = app.window;
+  CollectKind(
+      app, Kind::kComboBox, exclusions,
+      [&](Ctl c) {
+        ComboValue combo;
+        for (int i = 0; i < w.ItemCount(c); ++i) {
+          combo.items.push_back({std::string(w.ItemText(c, i)), w.ItemValue(c, i)});
+        }
+        combo.selection = w.Selection(c);
+        combo.text = w.Text(c);
+        return ComposeComboValue(combo);
+      },
+      out);
+}
+
+void CollectCheckedStates(const App& app, Kind kind, std::string_view exclusions,
+                          std::vector<ProfileValue>& out) {
+  CollectKind(
+      app, kind, exclusions,
+      [&](Ctl c) { return std::string(app.window.Checked(c) ? kTrue : kFalse); }, out);
+}
+
+bool Write(App& app, const std::vector<ProfileValue>& values, std::string_view file) {
+  return app.platform.profiles.WriteProfileStrings(values, file);
 }
 
 // Hands each control's non-empty stored value to `apply`.
@@ -48,11 +88,6 @@ void LoadKind(App& app, Kind kind, std::string_view file, Apply apply) {
 }
 
 int32_t WholeNumber(std::string_view text) { return TruncateToInt32(TextToNumber(text)); }
-
-void SaveCheckedStates(App& app, Kind kind, std::string_view file, std::string_view exclusions) {
-  SaveKind(app, kind, file, exclusions,
-           [&](Ctl c) { return std::string(app.window.Checked(c) ? kTrue : kFalse); });
-}
 
 void LoadCheckedStates(App& app, Kind kind, std::string_view file) {
   LoadKind(app, kind, file,
@@ -114,32 +149,28 @@ ComboValue ParseComboValue(std::string_view stored) {
   return combo;
 }
 
-void SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions) {
-  SaveKind(app, Kind::kEditBox, file, exclusions, [&](Ctl c) {
-    return ReplaceAll(ReplaceAll(app.window.Text(c), kLineBreak, kLineBreakEscape), kQuote,
-                      kQuoteEscape);
-  });
+bool SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions) {
+  std::vector<ProfileValue> values;
+  CollectEditBoxes(app, exclusions, values);
+  return Write(app, values, file);
 }
 
-void SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions) {
-  const WindowModel& w = app.window;
-  SaveKind(app, Kind::kComboBox, file, exclusions, [&](Ctl c) {
-    ComboValue combo;
-    for (int i = 0; i < w.ItemCount(c); ++i) {
-      combo.items.push_back({std::string(w.ItemText(c, i)), w.ItemValue(c, i)});
-    }
-    combo.selection = w.Selection(c);
-    combo.text = w.Text(c);
-    return ComposeComboValue(combo);
-  });
+bool SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions) {
+  std::vector<ProfileValue> values;
+  CollectComboBoxes(app, exclusions, values);
+  return Write(app, values, file);
 }
 
-void SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions) {
-  SaveCheckedStates(app, Kind::kRadioButton, file, exclusions);
+bool SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions) {
+  std::vector<ProfileValue> values;
+  CollectCheckedStates(app, Kind::kRadioButton, exclusions, values);
+  return Write(app, values, file);
 }
 
-void SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions) {
-  SaveCheckedStates(app, Kind::kCheckBox, file, exclusions);
+bool SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions) {
+  std::vector<ProfileValue> values;
+  CollectCheckedStates(app, Kind::kCheckBox, exclusions, values);
+  return Write(app, values, file);
 }
 
 void LoadEditBoxes(App& app, std::string_view file) {
@@ -169,11 +200,13 @@ void LoadCheckBoxes(App& app, std::string_view file) {
   LoadCheckedStates(app, Kind::kCheckBox, file);
 }
 
-void SaveSettingsFile(App& app, std::string_view file) {
-  SaveEditBoxes(app, file, kEditBoxExclusions);
-  SaveComboBoxes(app, file, "");
-  SaveRadioButtons(app, file, "");
-  SaveCheckBoxes(app, file, kCheckBoxExclusions);
+bool SaveSettingsFile(App& app, std::string_view file) {
+  std::vector<ProfileValue> values;
+  CollectEditBoxes(app, kEditBoxExclusions, values);
+  CollectComboBoxes(app, "", values);
+  CollectCheckedStates(app, Kind::kRadioButton, "", values);
+  CollectCheckedStates(app, Kind::kCheckBox, kCheckBoxExclusions, values);
+  return Write(app, values, file);
 }
 
 void LoadSettingsFile(App& app, std::string_view file) {
@@ -183,7 +216,13 @@ void LoadSettingsFile(App& app, std::string_view file) {
   LoadCheckBoxes(app, file);
 }
 
-void OnSaveSettingsClicked(App& app) { SaveSettingsFile(app, app.RunDirectory + "\\conf.ini"); }
+void OnSaveSettingsClicked(App& app) {
+  const std::string file = app.RunDirectory + "\\conf.ini";
+  if (SaveSettingsFile(app, file)) return;
+  // The user must not believe the settings are kept.
+  SetLogColour(app, kLogPinkRed);
+  AppendLogEntry(app, std::string(msg::kSettingsNotSaved) + file, 2, true);
+}
 
 void OnImportSettingsClicked(App& app) {
   LoadSettingsFile(app, app.RunDirectory + "\\conf.ini");

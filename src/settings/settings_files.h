@@ -2,7 +2,8 @@
 //
 // Every edit box, combo box, radio button and check box of the window takes part, found by its
 // kind when the file is written or read: the kind's name is the section, the control's name the
-// key. Nothing is cached and nothing is reported; a value that is missing leaves its control alone.
+// key. Nothing is cached; a value that is missing leaves its control alone. Only Save settings
+// reports a failed write.
 #pragma once
 
 #include <cstdint>
@@ -40,24 +41,26 @@ std::string ComposeComboValue(const ComboValue& combo);
 ComboValue ParseComboValue(std::string_view stored);
 
 // The four kinds, each to and from its own section. A save skips the controls named in
-// `exclusions` ("|"-separated control names); a load applies every non-empty value it finds.
-void SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions);
-void SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions);
-void SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions);
-void SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions);
+// `exclusions` ("|"-separated control names) and is false when the file was not written; a load
+// applies every non-empty value it finds.
+bool SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions);
+bool SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions);
+bool SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions);
+bool SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions);
 void LoadEditBoxes(App& app, std::string_view file);
 void LoadComboBoxes(App& app, std::string_view file);
 void LoadRadioButtons(App& app, std::string_view file);
 void LoadCheckBoxes(App& app, std::string_view file);
 
-// The whole window, leaving out the run log, the output path and the preview check box.
-void SaveSettingsFile(App& app, std::string_view file);
+// The whole window, leaving out the run log, the output path and the preview check box, in one
+// replacement of the file; false when it was not written.
+bool SaveSettingsFile(App& app, std::string_view file);
 // Combo boxes first, then edit boxes, radio buttons and check boxes. Callers run
 // ApplyRestoredSettings right after it.
 void LoadSettingsFile(App& app, std::string_view file);
 
-// Save settings writes conf.ini beside the executable; Import settings reads it back and applies
-// it.
+// Save settings writes conf.ini beside the executable, and reports in the run log when it could
+// not; Import settings reads it back and applies it.
 void OnSaveSettingsClicked(App& app);
 void OnImportSettingsClicked(App& app);
 

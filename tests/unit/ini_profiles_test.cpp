@@ -409,6 +409,9 @@ TEST(IniProfileFiles, FailedWritePassesSilentlyAndKeepsTheOldFile) {
   EXPECT_NO_THROW(profiles.WriteProfileString("单选框", "单选框设备", "假", kConf));
   EXPECT_NO_THROW(profiles.WriteProfileString("单选框", "单选框设备", "假", "C:\\ro\\new.ini"));
   EXPECT_EQ(files.write_calls, 2);
+  EXPECT_FALSE(profiles.WriteProfileString("单选框", "单选框设备", "假", kConf));
+  const ProfileValue values[] = {{"单选框", "单选框设备", "假"}};
+  EXPECT_FALSE(profiles.WriteProfileStrings(values, kConf));
   EXPECT_EQ(files.files.size(), 1u);
   EXPECT_EQ(files.files.at(std::string(kConf)), "[单选框]\r\n单选框设备=真\r\n");
   EXPECT_EQ(profiles.GetProfileString("单选框", "单选框设备", kConf), "真");
@@ -419,8 +422,33 @@ TEST(IniProfileFiles, LeavesAnUnreadableFileAlone) {
   files.unreadable.insert(std::string(kConf));
   IniProfileFiles profiles(files);
   EXPECT_NO_THROW(profiles.WriteProfileString("单选框", "单选框设备", "真", kConf));
+  EXPECT_FALSE(profiles.WriteProfileString("单选框", "单选框设备", "真", kConf));
   EXPECT_EQ(files.write_calls, 0);
   EXPECT_EQ(profiles.GetProfileString("单选框", "单选框设备", kConf), "");
+}
+
+// A save of many values reads the file once and replaces it once, with the same bytes as one write
+// per value would give.
+TEST(IniProfileFiles, ManyValuesInOneWrite) {
+  const std::string before = "; kept\r\n[编辑框]\r\n编辑框_断流延时=5\r\n\r\n[other]\r\nx=1\r\n";
+  const std::vector<ProfileValue> values = {
+      {"编辑框", "编辑框录制时长", "60"}, {"编辑框", "编辑框_断流延时", "7"},
+      {"组合框", "组合框帧率", "25"},     {"编辑框", "编辑框_推流地址", ""},
+      {"单选框", "单选框设备", "真"},     {"组合框", "组合框帧率", "30"},
+  };
+  MemoryFiles one_by_one;
+  one_by_one.files[std::string(kConf)] = before;
+  IniProfileFiles single(one_by_one);
+  for (const ProfileValue& v : values) {
+    ASSERT_TRUE(single.WriteProfileString(v.section, v.key, v.value, kConf));
+  }
+
+  MemoryFiles batch;
+  batch.files[std::string(kConf)] = before;
+  IniProfileFiles profiles(batch);
+  EXPECT_TRUE(profiles.WriteProfileStrings(values, kConf));
+  EXPECT_EQ(batch.write_calls, 1);
+  EXPECT_EQ(batch.files.at(std::string(kConf)), one_by_one.files.at(std::string(kConf)));
 }
 
 }  // namespace
