@@ -25,6 +25,19 @@ const std::string kEmptyText;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The start of the character that holds byte `pos`, or the text's end; a caret never stands
+// between the two bytes of a double-byte character.
+int CaretAt(std::string_view text, int pos) {
+  const std::size_t limit = static_cast<std::size_t>(std::clamp(pos, 0, int(text.size())));
+  std::size_t at = 0;
+  while (at < limit) {
+    const std::size_t next = at + CharLengthAt(text, at);
+    if (next > limit) break;
+    at = next;
+  }
+  return static_cast<int>(at);
+}
+
 }  // namespace
 
 std::string_view ControlName(Ctl control) { return kControlNames[static_cast<int>(control)]; }
@@ -126,11 +139,14 @@ const std::string& WindowModel::Text(Ctl c) const {
 void WindowModel::SetText(Ctl c, std::string text) {
   ControlState& s = Mutable(c);
   if (s.kind == Kind::kComboBox && !s.editable) return;
+  // A write from code puts the caret at the start, except while the box handles the user's own
+  // edit: then the caret stays where the user is typing.
+  const int caret = user_edit_ == c ? CaretAt(text, s.selection_start) : 0;
   const bool changed = s.text != text || (s.kind == Kind::kEditBox &&
-                                          (s.selection_start != 0 || s.selection_length != 0));
+                                          (s.selection_start != caret || s.selection_length != 0));
   s.text = std::move(text);
   if (s.kind == Kind::kEditBox) {
-    s.selection_start = 0;
+    s.selection_start = caret;
     s.selection_length = 0;
   }
   if (changed) Changed(c, ModelProperty::kText);
@@ -290,14 +306,14 @@ bool WindowModel::UserSelectItem(Ctl c, int index) {
   return true;
 }
 
-bool WindowModel::UserReplaceText(Ctl c, std::string text) {
+bool WindowModel::UserReplaceText(Ctl c, std::string text, std::optional<int> caret) {
   ControlState& s = Mutable(c);
   const bool editable = s.kind == Kind::kEditBox || (s.kind == Kind::kComboBox && s.editable);
   if (!editable || !TakesInput(c)) return false;
   GiveFocus(c);
   const bool changed = s.text != text;
   s.text = std::move(text);
-  s.selection_start = static_cast<int>(s.text.size());
+  s.selection_start = CaretAt(s.text, caret.value_or(static_cast<int>(s.text.size())));
   s.selection_length = 0;
   if (changed) Changed(c, ModelProperty::kText);
   if (s.kind == Kind::kComboBox) {
@@ -310,7 +326,10 @@ bool WindowModel::UserReplaceText(Ctl c, std::string text) {
       Changed(c, ModelProperty::kSelection);
     }
   }
+  const std::optional<Ctl> outer = user_edit_;
+  user_edit_ = c;
   Raise(c, ControlEvent::kTextChanged);
+  user_edit_ = outer;
   return true;
 }
 
@@ -333,7 +352,13 @@ bool WindowModel::UserType(Ctl c, std::string_view text) {
     const bool editable = s.kind == Kind::kEditBox || (s.kind == Kind::kComboBox && s.editable);
     if (!editable || !TakesInput(c)) return false;
   }
-  GiveFocus(c);
+  if (focus_ != c) {
+    // A box that is not being edited is clicked behind its text first.
+    GiveFocus(c);
+    ControlState& s = Mutable(c);
+    s.selection_start = static_cast<int>(s.text.size());
+    s.selection_length = 0;
+  }
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = CharLengthAt(text, i);
     const std::string_view character = text.substr(i, length);
@@ -341,21 +366,24 @@ bool WindowModel::UserType(Ctl c, std::string_view text) {
     const ControlState& s = Control(c);
     if (!TypeAccepted(s.input, character)) continue;
     std::string typed = s.text;
+    std::size_t caret = static_cast<std::size_t>(CaretAt(typed, s.selection_start));
     if (character == "\b") {
-      // Backspace removes the last whole character.
-      std::size_t last = 0;
-      for (std::size_t at = 0; at < typed.size(); at += CharLengthAt(typed, at)) last = at;
-      if (typed.empty()) continue;
-      typed.erase(last);
+      // Backspace removes the whole character before the caret.
+      if (caret == 0) continue;
+      const std::size_t before = static_cast<std::size_t>(CaretAt(typed, int(caret) - 1));
+      typed.erase(before, caret - before);
+      caret = before;
     } else if (character == "\r" || character == "\n") {
       if (!s.multi_line) continue;
-      typed += "\r\n";
+      typed.insert(caret, "\r\n");
+      caret += 2;
     } else if (static_cast<unsigned char>(character[0]) < 0x20 && character != "\t") {
       continue;
     } else {
-      typed += character;
+      typed.insert(caret, character);
+      caret += character.size();
     }
-    UserReplaceText(c, std::move(typed));
+    UserReplaceText(c, std::move(typed), static_cast<int>(caret));
   }
   return true;
 }

@@ -210,11 +210,15 @@ class WindowModel : public TimerSource {
   // disabled, or of a kind that has no such input).
   bool UserClick(Ctl c);
   bool UserSelectItem(Ctl c, int index);
-  // Replaces the whole text in one edit, as a paste over a full selection: no typing filter,
-  // one text-changed.
-  bool UserReplaceText(Ctl c, std::string text);
-  // Types each character at the end of the text; the box's input kind filters them, and each
-  // accepted character raises one text-changed. Backspace removes the last character.
+  // Replaces the whole text in one edit, as a paste over a full selection or a keystroke in a
+  // native box: no typing filter, one text-changed. `caret` is where the edit left the caret
+  // (bytes; the end of the text when none). While the text-changed runs, a write of this box's
+  // text from code keeps the caret there, so a handler that rewrites what the user types does
+  // not throw the caret to the start.
+  bool UserReplaceText(Ctl c, std::string text, std::optional<int> caret = std::nullopt);
+  // Types each character at the caret, after giving a box that does not have the focus the focus
+  // with the caret behind its text; the box's input kind filters the characters, and each
+  // accepted one raises one text-changed. Backspace removes the character before the caret.
   bool UserType(Ctl c, std::string_view text);
   bool UserKeyUp(Ctl c, int key_code);
   // The control loses the keyboard focus to the main window.
@@ -248,6 +252,8 @@ class WindowModel : public TimerSource {
   std::string caption_;
   Rect window_rect_;
   std::optional<Ctl> focus_;
+  // The box whose user edit is raising text-changed.
+  std::optional<Ctl> user_edit_;
 };
 
 }  // namespace morvane

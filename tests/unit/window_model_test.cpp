@@ -487,6 +487,102 @@ TEST_F(WindowModelTest, UserReplaceTextIsOneUnfilteredEdit) {
   EXPECT_EQ(w_.Selection(组合框选码率), 0);
 }
 
+// A sink that rewrites what the user types, as the output path box adds ".mp4".
+class AppendingSink : public EventSink {
+ public:
+  explicit AppendingSink(WindowModel& window) : window_(window) {}
+  void OnControlEvent(Ctl control, ControlEvent event, int) override {
+    if (event != ControlEvent::kTextChanged) return;
+    const std::string& text = window_.Text(control);
+    if (text.find(".mp4") == std::string::npos) window_.SetText(control, text + ".mp4");
+  }
+
+ private:
+  WindowModel& window_;
+};
+
+struct CaretCase {
+  const char* name;
+  std::string start;
+  int caret;  // where the user puts the caret before typing
+  std::string typed;
+  std::string expected;
+  int expected_caret;
+};
+
+void PrintTo(const CaretCase& c, std::ostream* os) { *os << c.name; }
+
+class CaretTest : public WindowModelTest, public testing::WithParamInterface<CaretCase> {};
+
+// The user types at the caret, and a rewrite of the box during the user's own edit leaves the
+// caret where the user types.
+TEST_P(CaretTest, TypingFollowsTheCaretThroughRewrites) {
+  const CaretCase& c = GetParam();
+  AppendingSink appending(w_);
+  w_.SetEventSink(&appending);
+  w_.SetText(编辑框_视频路径, c.start);
+  ASSERT_TRUE(w_.UserClick(编辑框_视频路径));
+  ASSERT_TRUE(w_.UserSelectText(编辑框_视频路径, c.caret, 0));
+  ASSERT_TRUE(w_.UserType(编辑框_视频路径, c.typed));
+  EXPECT_EQ(w_.Text(编辑框_视频路径), c.expected);
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, c.expected_caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaretTest,
+    testing::Values(CaretCase{"NameTypedKeyByKey", "", 0, "dur01", "dur01.mp4", 5},
+                    CaretCase{"InTheMiddle", "ab.mp4", 1, "X", "aXb.mp4", 2},
+                    CaretCase{"BackspaceBeforeTheCaret", "abc.mp4", 2, "\b", "ac.mp4", 1},
+                    CaretCase{"BackspaceAtTheStartDoesNothing", "abc.mp4", 0, "\b", "abc.mp4", 0},
+                    CaretCase{"BackspaceTakesADoubleByteCharacter", "a中b.mp4", 3, "\b", "ab.mp4",
+                              1},
+                    CaretCase{"ChineseTypedBeforeTheExtension", "", 0, "节目1", "节目1.mp4", 5},
+                    // Erasing ".mp4" makes the box add it again behind the caret.
+                    CaretCase{"ErasedExtensionComesBack", "a.mp4", 5, "\b", "a.mp.mp4", 4}),
+    [](const testing::TestParamInfo<CaretCase>& info) { return std::string(info.param.name); });
+
+// A native box reports its text and caret after each keystroke; the caret stays there when the
+// tool rewrites the text in response, and any other write from code puts it at the start.
+TEST_F(WindowModelTest, ReplacedTextKeepsTheEditsCaretThroughARewrite) {
+  AppendingSink appending(w_);
+  w_.SetEventSink(&appending);
+  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "d", 1));
+  EXPECT_EQ(w_.Text(编辑框_视频路径), "d.mp4");
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 1);
+  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "du.mp4", 2));
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 2);
+  // A caret inside a double-byte character falls back to its start.
+  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "中.mp4", 1));
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 0);
+
+  w_.SetText(编辑框_视频路径, "x.mp4");
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 0);
+  // Without a caret, the user's edit leaves it behind the text.
+  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "yz.mp4"));
+  EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 6);
+}
+
+// Only the edited box keeps its caret: a handler that writes another box during the edit puts
+// that box's caret at the start as usual.
+TEST_F(WindowModelTest, AnotherBoxWrittenDuringAnEditGetsItsCaretAtTheStart) {
+  class OtherBoxSink : public EventSink {
+   public:
+    explicit OtherBoxSink(WindowModel& w) : w_(w) {}
+    void OnControlEvent(Ctl control, ControlEvent event, int) override {
+      if (control == 编辑框_推流地址 && event == ControlEvent::kTextChanged) {
+        w_.SetText(编辑框_断流延时, "77");
+      }
+    }
+    WindowModel& w_;
+  } other(w_);
+  w_.SetEventSink(&other);
+  ASSERT_TRUE(w_.UserClick(编辑框_断流延时));
+  ASSERT_TRUE(w_.UserSelectText(编辑框_断流延时, 1, 0));
+  ASSERT_TRUE(w_.UserReplaceText(编辑框_推流地址, "rtmp://h/a", 10));
+  EXPECT_EQ(w_.Text(编辑框_断流延时), "77");
+  EXPECT_EQ(w_.Control(编辑框_断流延时).selection_start, 0);
+}
+
 TEST_F(WindowModelTest, EditedComboTextSelectsTheMatchingItemOrNone) {
   EXPECT_TRUE(w_.UserReplaceText(组合框帧率, "30"));
   EXPECT_EQ(w_.Selection(组合框帧率), 2);

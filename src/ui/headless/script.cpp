@@ -67,6 +67,9 @@ bool DecodeEscapes(std::string_view text, std::string& decoded) {
       case 't':
         decoded += '\t';
         break;
+      case 'b':
+        decoded += '\b';  // Backspace, for `type`
+        break;
       case '\\':
         decoded += '\\';
         break;

@@ -709,10 +709,20 @@ void MainWindow::OnCommand(Ctl c, HWND hwnd, int code) {
 }
 
 void MainWindow::OnEditChanged(Ctl c, HWND hwnd) {
-  std::string text = Gbk(NativeText(hwnd));
+  const std::wstring native = NativeText(hwnd);
+  std::string text = Gbk(native);
   if (text == model_.Text(c)) return;
+  // The caret goes with the edit, so that a rewrite of the text keeps it where the user types.
+  std::optional<int> caret;
+  if (model_.Control(c).kind == Kind::kEditBox) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    caret = GbkOffset(native, static_cast<int>(end));
+  }
   Feeding feeding(*this, c);
-  if (!model_.UserReplaceText(c, std::move(text))) ApplyText(c);
+  if (!model_.UserReplaceText(c, std::move(text), caret)) ApplyText(c);
 }
 
 void MainWindow::OnFocusLost(Ctl c, HWND hwnd) {
