@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "recording/date_time.h"
+#include "text/date_time.h"
 #include "text/gbk_text.h"
 
 using morvane::DateTime;

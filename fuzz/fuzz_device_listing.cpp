@@ -7,32 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/discovery.h"
 #include "fuzz_input.h"
-#include "platform/events.h"
-
-namespace {
-
-// Nothing is pending while the fuzzer runs.
-class NoEvents : public morvane::EventPump {
- public:
-  void SetTimerSource(morvane::TimerSource*) override {}
-  void ProcessEvents() override {}
-  void DelayWithEvents(int) override {}
-  void Sleep(int) override {}
-};
-
-}  // namespace
+#include "text/text_between.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  NoEvents events;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> results;
 
   // The whole input as a listing, searched the way discovery searches it.
   const std::string name = morvane::TextBetween(input, "]", "\"", 1000, false);
   const std::string marker = "]" + name + "\"";
-  const int count = morvane::AllTextsBetween(events, input, marker, "\"", results,
+  const int count = morvane::AllTextsBetween(input, marker, "\"", results,
                                              {.prefix = "\"", .with_right_marker = true});
   if (count != static_cast<int>(results.size())) abort();
   for (const std::string& item : results) {
@@ -57,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .with_right_marker = (flags & 4) != 0,
       .start = start,
   };
-  const int n = morvane::AllTextsBetween(events, parts[0], parts[1], parts[2], results, options);
+  const int n = morvane::AllTextsBetween(parts[0], parts[1], parts[2], results, options);
   if (n != static_cast<int>(results.size())) abort();
   for (const std::string& item : results) {
     if (max_length != 0 && static_cast<int>(item.size()) >= max_length) abort();

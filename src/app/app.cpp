@@ -11,27 +11,9 @@
 #include "settings/settings_files.h"
 
 namespace morvane {
-namespace {
-
-// The two source radio buttons show their own controls and hide the other source's.
-void ShowSourceControls(WindowModel& w, bool device_source) {
-  w.SetVisible(Ctl::组合框1视频设备, device_source);
-  w.SetVisible(Ctl::组合框2音频设备, device_source);
-  w.SetVisible(Ctl::编辑框_推流地址, !device_source);
-  w.SetVisible(Ctl::编辑框_断流延时, !device_source);
-  w.SetVisible(Ctl::透明标签1, !device_source);
-  w.SetVisible(Ctl::透明标签4, !device_source);
-}
-
-}  // namespace
-
-void OnDeviceSourceClicked(App& app) { ShowSourceControls(app.window, true); }
-void OnPullSourceClicked(App& app) { ShowSourceControls(app.window, false); }
 
 App::App(Platform& platform_in, std::string run_directory)
-    : platform(platform_in),
-      window(platform_in.clock, platform_in.windows.ScreenArea()),
-      RunDirectory(std::move(run_directory)) {}
+    : Context(platform_in, std::move(run_directory)) {}
 
 void App::Start() {
   platform.files.SetCurrentDirectory(RunDirectory);

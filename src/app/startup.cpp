@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/app.h"
-#include "app/window_search.h"
 #include "devices/discovery.h"
-#include "log/messages.h"
-#include "log/run_log.h"
+#include "model/context.h"
+#include "model/messages.h"
+#include "model/run_log.h"
+#include "model/window_search.h"
 #include "settings/restore.h"
 #include "settings/settings_files.h"
 
@@ -24,22 +24,22 @@ constexpr std::array kRecordingControls = {
 
 }  // namespace
 
-void StartUp(App& app) {
-  WindowModel& w = app.window;
-  app.LogCounter = 0;
+void StartUp(Context& ctx) {
+  WindowModel& w = ctx.window;
+  ctx.LogCounter = 0;
   w.SetWindowLeft(50);
-  app.RecorderPath = app.RunDirectory + "\\ffmpeg.exe";
-  AppendLogEntry(app, "", 2, true);
+  ctx.RecorderPath = ctx.RunDirectory + "\\ffmpeg.exe";
+  AppendLogEntry(ctx, "", 2, true);
 
-  if (app.platform.files.Exists(app.RecorderPath)) {
-    DiscoverCaptureDevices(app);
+  if (ctx.platform.files.Exists(ctx.RecorderPath)) {
+    DiscoverCaptureDevices(ctx);
   } else {
     for (Ctl c : kRecordingControls) w.SetEnabled(c, false);
-    AppendToLog(app, msg::kRecorderMissing);
+    AppendToLog(ctx, msg::kRecorderMissing);
   }
-  if (!app.platform.files.Exists(app.RunDirectory + "\\ffplay.exe")) {
+  if (!ctx.platform.files.Exists(ctx.RunDirectory + "\\ffplay.exe")) {
     w.SetEnabled(Ctl::选择框2预览, false);
-    AppendToLog(app, msg::kPreviewerMissing);
+    AppendToLog(ctx, msg::kPreviewerMissing);
   }
   if (w.Checked(Ctl::单选框设备)) {
     w.SetEnabled(Ctl::组合框1视频设备, true);
@@ -48,21 +48,21 @@ void StartUp(App& app) {
   w.SetFillBackground(Ctl::选择夹1, true, std::nullopt);
 
   // The previous run's state; the stored device lists replace the ones just discovered.
-  LoadSettingsFile(app, app.RunDirectory + "\\last.ini");
-  ApplyRestoredSettings(app);
+  LoadSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
+  ApplyRestoredSettings(ctx);
 }
 
-void ShutDown(App& app) {
-  app.SearchTitle = "ffmpeg.exe";
-  if (WindowHandle recorder = FindWindowByTitlePart(app); recorder != kNoWindow) {
-    app.platform.windows.PostCloseMessage(recorder);
+void ShutDown(Context& ctx) {
+  ctx.SearchTitle = "ffmpeg.exe";
+  if (WindowHandle recorder = FindWindowByTitlePart(ctx); recorder != kNoWindow) {
+    ctx.platform.windows.PostCloseMessage(recorder);
   }
   // No file stays open between profile calls, so there is no file left to close here.
   // Every previewer running when the list is taken ends, each by its own process id.
-  for (const ProcessEntry& process : app.platform.processes.ListProcesses()) {
-    if (process.exe_name == "ffplay.exe") app.platform.processes.TerminateProcess(process.pid);
+  for (const ProcessEntry& process : ctx.platform.processes.ListProcesses()) {
+    if (process.exe_name == "ffplay.exe") ctx.platform.processes.TerminateProcess(process.pid);
   }
-  SaveSettingsFile(app, app.RunDirectory + "\\last.ini");
+  SaveSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
 }
 
 }  // namespace morvane

@@ -3,9 +3,9 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
-void StartUp(App& app);
-void ShutDown(App& app);
+void StartUp(Context& ctx);
+void ShutDown(Context& ctx);
 
 }  // namespace morvane

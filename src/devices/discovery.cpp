@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/app.h"
-#include "log/messages.h"
-#include "log/run_log.h"
+#include "model/context.h"
+#include "model/messages.h"
+#include "model/run_log.h"
 #include "text/gbk_text.h"
+#include "text/text_between.h"
 
 namespace morvane {
 
@@ -23,51 +24,12 @@ bool IsAudioDevice(std::string_view entry) {
 
 }  // namespace
 
-std::string TextBetween(std::string_view text, std::string_view left, std::string_view right,
-                        int start, bool ignore_case) {
-  const int p = FindText(text, left, start, ignore_case);
-  if (p == -1) return {};
-  const int q = p + static_cast<int>(left.size());
-  const int r = FindText(text, right, q, ignore_case);
-  if (r == -1) return {};
-  return std::string(MiddleText(text, q, r - q));
-}
-
-int AllTextsBetween(EventPump& events, std::string_view text, std::string_view left,
-                    std::string_view right, std::vector<std::string>& results,
-                    const TextsBetweenOptions& options) {
-  results.clear();
-  int pos = options.start;
-  while (true) {
-    const int p = FindText(text, left, pos, options.ignore_case);
-    if (p == -1) break;
-    pos = p + static_cast<int>(left.size());
-    const int r = FindText(text, right, pos, options.ignore_case);
-    if (r == -1) break;
-
-    std::string item;
-    if (options.with_left_marker) item += left;
-    item += options.prefix;
-    item += MiddleText(text, pos, r - pos);
-    item += options.suffix;
-    if (options.with_right_marker) item += right;
-    if (options.max_length == 0 || static_cast<int>(item.size()) < options.max_length) {
-      results.push_back(std::move(item));
-    }
-
-    // Long listings keep the window responsive while they are cut apart.
-    for (int i = 0; i < 3; ++i) events.ProcessEvents();
-    // The next search starts at pos, just behind this left marker.
-  }
-  return static_cast<int>(results.size());
-}
-
-void DiscoverCaptureDevices(App& app) {
-  const std::string output = app.platform.processes.CaptureConsoleOutput(kListDevicesCommand);
+void DiscoverCaptureDevices(Context& ctx) {
+  const std::string output = ctx.platform.processes.CaptureConsoleOutput(kListDevicesCommand);
 
   // A listing that is not valid UTF-8, or holds a character GBK lacks, is dropped whole.
   std::string listing =
-      app.platform.encoding.Convert("UTF-8", "GBK", output).value_or(std::string());
+      ctx.platform.encoding.Convert("UTF-8", "GBK", output).value_or(std::string());
   if (const std::size_t zero = listing.find('\0'); zero != std::string::npos) listing.resize(zero);
 
   // Whatever follows the first "]" at or after byte 1000 up to the next quote decides which
@@ -76,20 +38,25 @@ void DiscoverCaptureDevices(App& app) {
   const std::string start_marker = "]" + name + "\"";
 
   std::vector<std::string> devices;
-  const int count = AllTextsBetween(app.platform.events, listing, start_marker, "\"", devices,
+  // Long listings keep the window responsive while they are cut apart.
+  const auto let_messages_through = [&] {
+    for (int i = 0; i < 3; ++i) ctx.platform.events.ProcessEvents();
+  };
+  const int count = AllTextsBetween(listing, start_marker, "\"", devices,
                                     {.ignore_case = false,
                                      .max_length = 0,
                                      .prefix = "\"",
                                      .suffix = "",
                                      .with_left_marker = false,
                                      .with_right_marker = true,
-                                     .start = 0});
+                                     .start = 0},
+                                    let_messages_through);
 
-  AppendToLog(app, std::string(msg::kDevicesFoundBefore) + std::to_string(count) +
+  AppendToLog(ctx, std::string(msg::kDevicesFoundBefore) + std::to_string(count) +
                        std::string(msg::kDevicesFoundAfter));
   for (const std::string& device : devices) {
-    AppendToLog(app, "\r\n" + device);
-    app.window.AddItem(IsAudioDevice(device) ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device,
+    AppendToLog(ctx, "\r\n" + device);
+    ctx.window.AddItem(IsAudioDevice(device) ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device,
                        0);
   }
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "recording/date_time.h"
+#include "text/date_time.h"
 
 namespace morvane {
 
@@ -18,5 +18,8 @@ class Clock {
 };
 
 std::unique_ptr<Clock> MakeSystemClock();
+
+// The computer's local date and time, to the second.
+DateTime CurrentDateTime(Clock& clock);
 
 }  // namespace morvane

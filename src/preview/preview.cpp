@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "app/window_search.h"
-#include "log/messages.h"
-#include "log/run_log.h"
+#include "model/context.h"
+#include "model/messages.h"
+#include "model/run_log.h"
+#include "model/window_search.h"
 #include "recording/recorder_command.h"
 #include "text/command_line.h"
 
@@ -15,110 +15,110 @@ namespace {
 constexpr std::string_view kPreviewerExe = "ffplay.exe";
 constexpr std::string_view kPreviewTitle = "预览";
 
-WindowHandle FindWindowTitled(App& app, std::string_view title_part) {
-  app.SearchTitle = std::string(title_part);
-  return FindWindowByTitlePart(app);
+WindowHandle FindWindowTitled(Context& ctx, std::string_view title_part) {
+  ctx.SearchTitle = std::string(title_part);
+  return FindWindowByTitlePart(ctx);
 }
 
 // Starts the previewer on the chosen source and logs it. False when the device source has no
 // video device chosen: the click is refused and nothing else of opening runs.
-bool StartPreviewer(App& app) {
+bool StartPreviewer(Context& ctx) {
   using enum Ctl;
-  WindowModel& w = app.window;
-  Processes& processes = app.platform.processes;
+  WindowModel& w = ctx.window;
+  Processes& processes = ctx.platform.processes;
 
   // The preview's own form of the device argument, composed whatever the source.
-  app.VideoInputArg = "  -f dshow -i video=" +
+  ctx.VideoInputArg = "  -f dshow -i video=" +
                       QuoteDeviceName(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
   // The previewer's path has blanks when the tool's folder has.
-  const std::string previewer = QuoteProgram(app.RunDirectory + "\\ffplay.exe");
+  const std::string previewer = QuoteProgram(ctx.RunDirectory + "\\ffplay.exe");
 
   if (w.Checked(单选框设备)) {
     if (w.Text(组合框1视频设备).empty()) {
-      AppendLogEntry(app, msg::kPreviewNeedsDevice, 2, false);
+      AppendLogEntry(ctx, msg::kPreviewNeedsDevice, 2, false);
       w.SetChecked(选择框2预览, false);
       return false;
     }
     const std::string command =
-        previewer + " -y 350 -window_title \"预览\"" + app.DeinterlaceArg + app.VideoInputArg;
+        previewer + " -y 350 -window_title \"预览\"" + ctx.DeinterlaceArg + ctx.VideoInputArg;
     if (processes.RunProgram(command, ShowMode::kNormal)) {
-      AppendLogEntry(app, std::string(msg::kPreviewDevice) + command, 2, false);
-      AppendToLog(app, msg::kPreviewDeviceSlow);
+      AppendLogEntry(ctx, std::string(msg::kPreviewDevice) + command, 2, false);
+      AppendToLog(ctx, msg::kPreviewDeviceSlow);
     }
     return true;
   }
 
   const std::string& url = w.Text(编辑框_推流地址);
   const std::string command = previewer + "  -y 350  -window_title \"预览\" -fflags nobuffer " +
-                              app.DeinterlaceArg + QuoteArgument(url);
+                              ctx.DeinterlaceArg + QuoteArgument(url);
   if (processes.RunProgram(command, ShowMode::kNormal)) {
-    AppendLogEntry(app, std::string(msg::kPreviewStream) + url, 2, false);
-    AppendToLog(app, "\r\n" + command);
-    AppendToLog(app, msg::kPreviewStreamSlow);
+    AppendLogEntry(ctx, std::string(msg::kPreviewStream) + url, 2, false);
+    AppendToLog(ctx, "\r\n" + command);
+    AppendToLog(ctx, msg::kPreviewStreamSlow);
   }
   return true;
 }
 
 // Waits for the previewer's windows, minimises its console window and puts the video window (or,
 // when that has not opened yet, the console window) against the main window's right edge.
-void PlacePreviewWindow(App& app) {
-  Windows& windows = app.platform.windows;
+void PlacePreviewWindow(Context& ctx) {
+  Windows& windows = ctx.platform.windows;
   // Other handlers, timer ticks included, may run during this first second.
-  app.platform.events.DelayWithEvents(1000);
+  ctx.platform.events.DelayWithEvents(1000);
 
-  WindowHandle window = FindWindowTitled(app, kPreviewerExe);
+  WindowHandle window = FindWindowTitled(ctx, kPreviewerExe);
   if (window != kNoWindow) windows.CloseWindow(window);
 
-  app.platform.events.Sleep(1000);
+  ctx.platform.events.Sleep(1000);
 
-  if (const WindowHandle video = FindWindowTitled(app, kPreviewTitle); video != kNoWindow) {
+  if (const WindowHandle video = FindWindowTitled(ctx, kPreviewTitle); video != kNoWindow) {
     window = video;
   }
-  app.window.SetPeriod(Ctl::时钟2ffplay, 1000);
+  ctx.window.SetPeriod(Ctl::时钟2ffplay, 1000);
 
-  const Rect main = app.window.WindowRect();
+  const Rect main = ctx.window.WindowRect();
   if (window != kNoWindow) {
     windows.MoveWindow(window, {main.left + main.width, main.top, main.width, main.height}, true);
   }
 }
 
-void ClosePreviews(App& app) {
-  Processes& processes = app.platform.processes;
+void ClosePreviews(Context& ctx) {
+  Processes& processes = ctx.platform.processes;
   // Each listed previewer is ended by its own process id, so one that is still ending cannot be
   // hit twice while another keeps running.
   for (const ProcessEntry& process : processes.ListProcesses()) {
     if (process.exe_name != kPreviewerExe) continue;
-    AppendLogEntry(app, msg::kPreviewClosed, 2, false);
+    AppendLogEntry(ctx, msg::kPreviewClosed, 2, false);
     processes.TerminateProcess(process.pid);
-    app.window.SetPeriod(Ctl::时钟2ffplay, 0);
+    ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
   }
 }
 
 }  // namespace
 
-void OnPreviewBoxClicked(App& app) {
+void OnPreviewBoxClicked(Context& ctx) {
   // Every entry of this click carries this one number; a click that writes none skips it.
-  ++app.LogCounter;
-  ComposeDeinterlaceArg(app);
+  ++ctx.LogCounter;
+  ComposeDeinterlaceArg(ctx);
 
-  if (app.window.Checked(Ctl::选择框2预览)) {
-    if (!StartPreviewer(app)) return;
+  if (ctx.window.Checked(Ctl::选择框2预览)) {
+    if (!StartPreviewer(ctx)) return;
     // Whether or not the previewer started: a failed start is reported by the watchdog.
-    PlacePreviewWindow(app);
+    PlacePreviewWindow(ctx);
   } else {
-    ClosePreviews(app);
+    ClosePreviews(ctx);
   }
-  SetLogColour(app, kLogWhite);
-  SetCaption(app, msg::kCaptionIdle);
+  SetLogColour(ctx, kLogWhite);
+  SetCaption(ctx, msg::kCaptionIdle);
 }
 
-void OnPreviewWatchdogTick(App& app) {
-  WindowModel& w = app.window;
-  if (FindWindowTitled(app, kPreviewerExe) != kNoWindow) return;
+void OnPreviewWatchdogTick(Context& ctx) {
+  WindowModel& w = ctx.window;
+  if (FindWindowTitled(ctx, kPreviewerExe) != kNoWindow) return;
   w.SetPeriod(Ctl::时钟2ffplay, 0);
-  AppendLogEntry(app, msg::kPreviewerGone, 3, true);
-  SetCaption(app, msg::kCaptionPreviewerGone);
-  SetLogColour(app, kLogPinkRed);
+  AppendLogEntry(ctx, msg::kPreviewerGone, 3, true);
+  SetCaption(ctx, msg::kCaptionPreviewerGone);
+  SetLogColour(ctx, kLogPinkRed);
   // A program write, not a click: the closing steps do not run.
   w.SetChecked(Ctl::选择框2预览, false);
   // Back to idle even while a recording continues.

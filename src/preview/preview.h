@@ -3,9 +3,9 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
-void OnPreviewBoxClicked(App& app);
-void OnPreviewWatchdogTick(App& app);
+void OnPreviewBoxClicked(Context& ctx);
+void OnPreviewWatchdogTick(Context& ctx);
 
 }  // namespace morvane

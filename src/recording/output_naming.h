@@ -5,13 +5,13 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // The output path for one recorder start.
-std::string ChooseOutputPath(App& app);
+std::string ChooseOutputPath(Context& ctx);
 
-void OnSaveToClicked(App& app);
-void OnOutputPathChanged(App& app);
-void OnDefaultLabelReleased(App& app);
+void OnSaveToClicked(Context& ctx);
+void OnOutputPathChanged(Context& ctx);
+void OnDefaultLabelReleased(Context& ctx);
 
 }  // namespace morvane

@@ -6,22 +6,25 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // The argument text for one recorder start; the full command line is RecorderPath (quoted when it
 // has blanks) followed by it. The duration fragment is composed afresh from the window.
-std::string ComposeRecorderArguments(App& app, std::string_view output_path);
+std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path);
 // Sets DurationArg from the limit-duration box and the minutes box.
-void ComposeDurationArg(App& app);
+void ComposeDurationArg(Context& ctx);
 // Sets DeinterlaceArg from the de-interlace box and the field order.
-void ComposeDeinterlaceArg(App& app);
+void ComposeDeinterlaceArg(Context& ctx);
 
 // A device list item, which carries its name in double quotes, as one argument: the name is
 // quoted again so that a quote inside it cannot end the argument. An item without enclosing
 // quotes is quoted only when it needs it.
 std::string QuoteDeviceName(std::string_view item);
 
-void OnVideoDeviceSelected(App& app);
-void OnBitrateModeSelected(App& app);
+// The source radio buttons' handlers: each shows its own source's controls and hides the other's.
+void OnDeviceSourceClicked(Context& ctx);
+void OnPullSourceClicked(Context& ctx);
+void OnVideoDeviceSelected(Context& ctx);
+void OnBitrateModeSelected(Context& ctx);
 
 }  // namespace morvane

@@ -1,9 +1,9 @@
 #include "recording/recording_control.h"
 
-#include "app/app.h"
-#include "app/window_search.h"
-#include "log/messages.h"
-#include "log/run_log.h"
+#include "model/context.h"
+#include "model/messages.h"
+#include "model/run_log.h"
+#include "model/window_search.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
 #include "recording/schedule.h"
@@ -18,41 +18,41 @@ void ShowRecording(WindowModel& w, bool recording) {
 }
 
 // The schedule controls become usable again, and its timer runs again while its box is ticked.
-void ReleaseSchedule(App& app) {
-  WindowModel& w = app.window;
-  if (w.Checked(Ctl::选择框_定时录制)) ArmSchedule(app);
+void ReleaseSchedule(Context& ctx) {
+  WindowModel& w = ctx.window;
+  if (w.Checked(Ctl::选择框_定时录制)) ArmSchedule(ctx);
   w.SetEnabled(Ctl::选择框_定时录制, true);
   w.SetEnabled(Ctl::编辑框定时录制, true);
 }
 
-WindowHandle FindRecorderWindow(App& app) {
-  app.SearchTitle = "ffmpeg.exe";
-  return FindWindowByTitlePart(app);
+WindowHandle FindRecorderWindow(Context& ctx) {
+  ctx.SearchTitle = "ffmpeg.exe";
+  return FindWindowByTitlePart(ctx);
 }
 
 }  // namespace
 
-void StartRecording(App& app) {
-  WindowModel& w = app.window;
-  const std::string path = ChooseOutputPath(app);
+void StartRecording(Context& ctx) {
+  WindowModel& w = ctx.window;
+  const std::string path = ChooseOutputPath(ctx);
 
   if (w.Checked(Ctl::单选框设备) && w.Text(Ctl::组合框1视频设备).empty()) {
-    ++app.LogCounter;
-    SetLogColour(app, kLogMagenta);
-    AppendLogEntry(app, msg::kRecordRefused, 2, false);
-    SetCaption(app, msg::kCaptionRecordRefused);
-    SetCaption(app, msg::kCaptionIdle);
-    ReleaseSchedule(app);
+    ++ctx.LogCounter;
+    SetLogColour(ctx, kLogMagenta);
+    AppendLogEntry(ctx, msg::kRecordRefused, 2, false);
+    SetCaption(ctx, msg::kCaptionRecordRefused);
+    SetCaption(ctx, msg::kCaptionIdle);
+    ReleaseSchedule(ctx);
     return;
   }
 
-  const std::string args = ComposeRecorderArguments(app, path);
-  ++app.LogCounter;
-  if (app.platform.processes.RunProgram(QuoteProgram(app.RecorderPath) + args,
+  const std::string args = ComposeRecorderArguments(ctx, path);
+  ++ctx.LogCounter;
+  if (ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args,
                                         ShowMode::kMinimize)) {
-    AppendLogEntry(app, std::string(msg::kRecorderStarted) + args, 2, false);
-    SetLogColour(app, kLogWhite);
-    SetCaption(app, msg::kCaptionIdle);
+    AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, 2, false);
+    SetLogColour(ctx, kLogWhite);
+    SetCaption(ctx, msg::kCaptionIdle);
   }
   // A recorder that could not be started is reported by the watchdog's first tick.
   ShowRecording(w, true);
@@ -61,26 +61,26 @@ void StartRecording(App& app) {
   w.SetPeriod(Ctl::时钟1ffmpeg, 1000);
 }
 
-void StopRecording(App& app) {
-  WindowModel& w = app.window;
-  const WindowHandle recorder = FindRecorderWindow(app);
-  AppendLogEntry(app, msg::kRecordingStopped, 2, true);
+void StopRecording(Context& ctx) {
+  WindowModel& w = ctx.window;
+  const WindowHandle recorder = FindRecorderWindow(ctx);
+  AppendLogEntry(ctx, msg::kRecordingStopped, 2, true);
   // The recorder finishes its file when its console window closes; nothing waits for that.
-  if (recorder != kNoWindow) app.platform.windows.PostCloseMessage(recorder);
+  if (recorder != kNoWindow) ctx.platform.windows.PostCloseMessage(recorder);
   ShowRecording(w, false);
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
-  ReleaseSchedule(app);
+  ReleaseSchedule(ctx);
 }
 
-void OnRecorderWatchdogTick(App& app) {
-  WindowModel& w = app.window;
-  if (FindRecorderWindow(app) != kNoWindow) return;
+void OnRecorderWatchdogTick(Context& ctx) {
+  WindowModel& w = ctx.window;
+  if (FindRecorderWindow(ctx) != kNoWindow) return;
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
-  AppendLogEntry(app, msg::kRecorderGone, 3, true);
-  SetLogColour(app, kLogPinkRed);
-  SetCaption(app, msg::kCaptionRecorderGone);
+  AppendLogEntry(ctx, msg::kRecorderGone, 3, true);
+  SetLogColour(ctx, kLogPinkRed);
+  SetCaption(ctx, msg::kCaptionRecorderGone);
   ShowRecording(w, false);
-  ReleaseSchedule(app);
+  ReleaseSchedule(ctx);
 }
 
 }  // namespace morvane

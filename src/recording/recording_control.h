@@ -3,10 +3,10 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
-void StartRecording(App& app);
-void StopRecording(App& app);
-void OnRecorderWatchdogTick(App& app);
+void StartRecording(Context& ctx);
+void StopRecording(Context& ctx);
+void OnRecorderWatchdogTick(Context& ctx);
 
 }  // namespace morvane

@@ -3,14 +3,14 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // Starts the schedule timer unless it runs already; a start is the moment from which passed-over
 // scheduled seconds are caught up.
-void ArmSchedule(App& app);
+void ArmSchedule(Context& ctx);
 
-void OnScheduleBoxClicked(App& app);
-void OnScheduleTimeKeyReleased(App& app, int key_code);
-void OnScheduleTimerTick(App& app);
+void OnScheduleBoxClicked(Context& ctx);
+void OnScheduleTimeKeyReleased(Context& ctx, int key_code);
+void OnScheduleTimerTick(Context& ctx);
 
 }  // namespace morvane

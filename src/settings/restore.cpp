@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "app/app.h"
-#include "recording/date_time.h"
+#include "model/context.h"
 #include "recording/recorder_command.h"
 #include "recording/schedule.h"
+#include "text/date_time.h"
 
 namespace morvane {
 namespace {
@@ -22,12 +22,12 @@ constexpr std::array<std::pair<Ctl, int>, 4> kDefaultItems = {{
 
 }  // namespace
 
-void ApplyRestoredSettings(App& app) {
-  WindowModel& w = app.window;
+void ApplyRestoredSettings(Context& ctx) {
+  WindowModel& w = ctx.window;
   // Loading writes the radio buttons without raising their clicks, so their visibility sets are
   // applied here; with both checked the pull side, applied last, wins.
-  if (w.Checked(Ctl::单选框设备)) OnDeviceSourceClicked(app);
-  if (w.Checked(Ctl::单选框rtmp)) OnPullSourceClicked(app);
+  if (w.Checked(Ctl::单选框设备)) OnDeviceSourceClicked(ctx);
+  if (w.Checked(Ctl::单选框rtmp)) OnPullSourceClicked(ctx);
 
   const bool variable_bitrate = w.Selection(Ctl::组合框选码率) == 1;
   w.SetVisible(Ctl::组合框码率值2, variable_bitrate);
@@ -38,7 +38,7 @@ void ApplyRestoredSettings(App& app) {
   }
 
   // A ticked schedule keeps a time still to come, so a restart before it does not lose it.
-  DateTime scheduled = CurrentDateTime(app.platform.clock);
+  DateTime scheduled = CurrentDateTime(ctx.platform.clock);
   if (w.Checked(Ctl::选择框_定时录制)) {
     const std::optional<DateTime> loaded = ParseDateTime(w.Text(Ctl::编辑框定时录制));
     if (loaded && *loaded > scheduled) scheduled = *loaded;
@@ -46,11 +46,11 @@ void ApplyRestoredSettings(App& app) {
   w.SetText(Ctl::编辑框定时录制, DateTimeToText(scheduled));
   if (w.Text(Ctl::编辑框录制时长).empty()) w.SetText(Ctl::编辑框录制时长, "60");
   if (w.Checked(Ctl::选择框_定时录制)) {
-    ArmSchedule(app);
+    ArmSchedule(ctx);
   } else {
     w.SetPeriod(Ctl::时钟1定时录制, 0);
   }
-  ComposeDurationArg(app);
+  ComposeDurationArg(ctx);
 }
 
 }  // namespace morvane

@@ -3,12 +3,12 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // Runs right after every settings load, which writes control states without raising their
 // events: applies the source and bitrate-mode visibility, selects default items in combo boxes
 // left without text, fills the duration and scheduled-time boxes, switches the schedule timer and
 // composes DurationArg.
-void ApplyRestoredSettings(App& app);
+void ApplyRestoredSettings(Context& ctx);
 
 }  // namespace morvane

@@ -1,8 +1,8 @@
 #include "settings/settings_files.h"
 
-#include "app/app.h"
-#include "log/messages.h"
-#include "log/run_log.h"
+#include "model/context.h"
+#include "model/messages.h"
+#include "model/run_log.h"
 #include "settings/restore.h"
 #include "text/gbk_text.h"
 #include "text/numbers.h"
@@ -25,35 +25,36 @@ constexpr std::string_view kCheckBoxExclusions = "选择框2预览";
 std::string_view Section(Kind kind) { return KindName(kind); }
 
 // The controls of the kind, in control order, found by the kind's name as the toolkit does.
-std::vector<Ctl> ControlsOfKind(const App& app, Kind kind) {
-  return app.window.FindControlsOfKind(Section(kind));
+std::vector<Ctl> ControlsOfKind(const Context& ctx, Kind kind) {
+  return ctx.window.FindControlsOfKind(Section(kind));
 }
 
 // Adds each control's value that `value_of` gives to `out`, skipping the excluded ones.
 template <typename ValueOf>
-void CollectKind(const App& app, Kind kind, std::string_view exclusions, ValueOf value_of,
+void CollectKind(const Context& ctx, Kind kind, std::string_view exclusions, ValueOf value_of,
                  std::vector<ProfileValue>& out) {
-  for (Ctl c : ControlsOfKind(app, kind)) {
+  for (Ctl c : ControlsOfKind(ctx, kind)) {
     if (!NotInList(exclusions, ControlName(c))) continue;
     out.push_back({std::string(Section(kind)), std::string(ControlName(c)), value_of(c)});
   }
 }
 
-void CollectEditBoxes(const App& app, std::string_view exclusions, std::vector<ProfileValue>& out) {
+void CollectEditBoxes(const Context& ctx, std::string_view exclusions,
+                      std::vector<ProfileValue>& out) {
   CollectKind(
-      app, Kind::kEditBox, exclusions,
+      ctx, Kind::kEditBox, exclusions,
       [&](Ctl c) {
-        return ReplaceAll(ReplaceAll(app.window.Text(c), kLineBreak, kLineBreakEscape), kQuote,
+        return ReplaceAll(ReplaceAll(ctx.window.Text(c), kLineBreak, kLineBreakEscape), kQuote,
                           kQuoteEscape);
       },
       out);
 }
 
-void CollectComboBoxes(const App& app, std::string_view exclusions,
+void CollectComboBoxes(const Context& ctx, std::string_view exclusions,
                        std::vector<ProfileValue>& out) {
-  const WindowModel& w = app.window;
+  const WindowModel& w = ctx.window;
   CollectKind(
-      app, Kind::kComboBox, exclusions,
+      ctx, Kind::kComboBox, exclusions,
       [&](Ctl c) {
         ComboValue combo;
         for (int i = 0; i < w.ItemCount(c); ++i) {
@@ -66,32 +67,32 @@ void CollectComboBoxes(const App& app, std::string_view exclusions,
       out);
 }
 
-void CollectCheckedStates(const App& app, Kind kind, std::string_view exclusions,
+void CollectCheckedStates(const Context& ctx, Kind kind, std::string_view exclusions,
                           std::vector<ProfileValue>& out) {
   CollectKind(
-      app, kind, exclusions,
-      [&](Ctl c) { return std::string(app.window.Checked(c) ? kTrue : kFalse); }, out);
+      ctx, kind, exclusions,
+      [&](Ctl c) { return std::string(ctx.window.Checked(c) ? kTrue : kFalse); }, out);
 }
 
-bool Write(App& app, const std::vector<ProfileValue>& values, std::string_view file) {
-  return app.platform.profiles.WriteProfileStrings(values, file);
+bool Write(Context& ctx, const std::vector<ProfileValue>& values, std::string_view file) {
+  return ctx.platform.profiles.WriteProfileStrings(values, file);
 }
 
 // Hands each control's non-empty stored value to `apply`.
 template <typename Apply>
-void LoadKind(App& app, Kind kind, std::string_view file, Apply apply) {
-  for (Ctl c : ControlsOfKind(app, kind)) {
+void LoadKind(Context& ctx, Kind kind, std::string_view file, Apply apply) {
+  for (Ctl c : ControlsOfKind(ctx, kind)) {
     const std::string value =
-        app.platform.profiles.GetProfileString(Section(kind), ControlName(c), file);
+        ctx.platform.profiles.GetProfileString(Section(kind), ControlName(c), file);
     if (!value.empty()) apply(c, value);
   }
 }
 
 int32_t WholeNumber(std::string_view text) { return TruncateToInt32(TextToNumber(text)); }
 
-void LoadCheckedStates(App& app, Kind kind, std::string_view file) {
-  LoadKind(app, kind, file,
-           [&](Ctl c, const std::string& value) { app.window.SetChecked(c, value != kFalse); });
+void LoadCheckedStates(Context& ctx, Kind kind, std::string_view file) {
+  LoadKind(ctx, kind, file,
+           [&](Ctl c, const std::string& value) { ctx.window.SetChecked(c, value != kFalse); });
 }
 
 }  // namespace
@@ -149,40 +150,40 @@ ComboValue ParseComboValue(std::string_view stored) {
   return combo;
 }
 
-bool SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions) {
+bool SaveEditBoxes(Context& ctx, std::string_view file, std::string_view exclusions) {
   std::vector<ProfileValue> values;
-  CollectEditBoxes(app, exclusions, values);
-  return Write(app, values, file);
+  CollectEditBoxes(ctx, exclusions, values);
+  return Write(ctx, values, file);
 }
 
-bool SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions) {
+bool SaveComboBoxes(Context& ctx, std::string_view file, std::string_view exclusions) {
   std::vector<ProfileValue> values;
-  CollectComboBoxes(app, exclusions, values);
-  return Write(app, values, file);
+  CollectComboBoxes(ctx, exclusions, values);
+  return Write(ctx, values, file);
 }
 
-bool SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions) {
+bool SaveRadioButtons(Context& ctx, std::string_view file, std::string_view exclusions) {
   std::vector<ProfileValue> values;
-  CollectCheckedStates(app, Kind::kRadioButton, exclusions, values);
-  return Write(app, values, file);
+  CollectCheckedStates(ctx, Kind::kRadioButton, exclusions, values);
+  return Write(ctx, values, file);
 }
 
-bool SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions) {
+bool SaveCheckBoxes(Context& ctx, std::string_view file, std::string_view exclusions) {
   std::vector<ProfileValue> values;
-  CollectCheckedStates(app, Kind::kCheckBox, exclusions, values);
-  return Write(app, values, file);
+  CollectCheckedStates(ctx, Kind::kCheckBox, exclusions, values);
+  return Write(ctx, values, file);
 }
 
-void LoadEditBoxes(App& app, std::string_view file) {
-  LoadKind(app, Kind::kEditBox, file, [&](Ctl c, const std::string& value) {
-    app.window.SetText(
+void LoadEditBoxes(Context& ctx, std::string_view file) {
+  LoadKind(ctx, Kind::kEditBox, file, [&](Ctl c, const std::string& value) {
+    ctx.window.SetText(
         c, ReplaceAll(ReplaceAll(value, kLineBreakEscape, kLineBreak), kQuoteEscape, kQuote));
   });
 }
 
-void LoadComboBoxes(App& app, std::string_view file) {
-  WindowModel& w = app.window;
-  LoadKind(app, Kind::kComboBox, file, [&](Ctl c, const std::string& value) {
+void LoadComboBoxes(Context& ctx, std::string_view file) {
+  WindowModel& w = ctx.window;
+  LoadKind(ctx, Kind::kComboBox, file, [&](Ctl c, const std::string& value) {
     ComboValue combo = ParseComboValue(value);
     w.RemoveAllItems(c);
     for (ComboItem& item : combo.items) w.AddItem(c, std::move(item.text), item.value);
@@ -192,41 +193,41 @@ void LoadComboBoxes(App& app, std::string_view file) {
   });
 }
 
-void LoadRadioButtons(App& app, std::string_view file) {
-  LoadCheckedStates(app, Kind::kRadioButton, file);
+void LoadRadioButtons(Context& ctx, std::string_view file) {
+  LoadCheckedStates(ctx, Kind::kRadioButton, file);
 }
 
-void LoadCheckBoxes(App& app, std::string_view file) {
-  LoadCheckedStates(app, Kind::kCheckBox, file);
+void LoadCheckBoxes(Context& ctx, std::string_view file) {
+  LoadCheckedStates(ctx, Kind::kCheckBox, file);
 }
 
-bool SaveSettingsFile(App& app, std::string_view file) {
+bool SaveSettingsFile(Context& ctx, std::string_view file) {
   std::vector<ProfileValue> values;
-  CollectEditBoxes(app, kEditBoxExclusions, values);
-  CollectComboBoxes(app, "", values);
-  CollectCheckedStates(app, Kind::kRadioButton, "", values);
-  CollectCheckedStates(app, Kind::kCheckBox, kCheckBoxExclusions, values);
-  return Write(app, values, file);
+  CollectEditBoxes(ctx, kEditBoxExclusions, values);
+  CollectComboBoxes(ctx, "", values);
+  CollectCheckedStates(ctx, Kind::kRadioButton, "", values);
+  CollectCheckedStates(ctx, Kind::kCheckBox, kCheckBoxExclusions, values);
+  return Write(ctx, values, file);
 }
 
-void LoadSettingsFile(App& app, std::string_view file) {
-  LoadComboBoxes(app, file);
-  LoadEditBoxes(app, file);
-  LoadRadioButtons(app, file);
-  LoadCheckBoxes(app, file);
+void LoadSettingsFile(Context& ctx, std::string_view file) {
+  LoadComboBoxes(ctx, file);
+  LoadEditBoxes(ctx, file);
+  LoadRadioButtons(ctx, file);
+  LoadCheckBoxes(ctx, file);
 }
 
-void OnSaveSettingsClicked(App& app) {
-  const std::string file = app.RunDirectory + "\\conf.ini";
-  if (SaveSettingsFile(app, file)) return;
+void OnSaveSettingsClicked(Context& ctx) {
+  const std::string file = ctx.RunDirectory + "\\conf.ini";
+  if (SaveSettingsFile(ctx, file)) return;
   // The user must not believe the settings are kept.
-  SetLogColour(app, kLogPinkRed);
-  AppendLogEntry(app, std::string(msg::kSettingsNotSaved) + file, 2, true);
+  SetLogColour(ctx, kLogPinkRed);
+  AppendLogEntry(ctx, std::string(msg::kSettingsNotSaved) + file, 2, true);
 }
 
-void OnImportSettingsClicked(App& app) {
-  LoadSettingsFile(app, app.RunDirectory + "\\conf.ini");
-  ApplyRestoredSettings(app);
+void OnImportSettingsClicked(Context& ctx) {
+  LoadSettingsFile(ctx, ctx.RunDirectory + "\\conf.ini");
+  ApplyRestoredSettings(ctx);
 }
 
 }  // namespace morvane

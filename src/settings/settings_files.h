@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_model.h"
+#include "model/window_model.h"
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // True when no entry of the "|"-separated list equals `name` byte for byte. An empty list has no
 // entries, and an empty piece after a final "|" is no entry.
@@ -43,25 +43,25 @@ ComboValue ParseComboValue(std::string_view stored);
 // The four kinds, each to and from its own section. A save skips the controls named in
 // `exclusions` ("|"-separated control names) and is false when the file was not written; a load
 // applies every non-empty value it finds.
-bool SaveEditBoxes(App& app, std::string_view file, std::string_view exclusions);
-bool SaveComboBoxes(App& app, std::string_view file, std::string_view exclusions);
-bool SaveRadioButtons(App& app, std::string_view file, std::string_view exclusions);
-bool SaveCheckBoxes(App& app, std::string_view file, std::string_view exclusions);
-void LoadEditBoxes(App& app, std::string_view file);
-void LoadComboBoxes(App& app, std::string_view file);
-void LoadRadioButtons(App& app, std::string_view file);
-void LoadCheckBoxes(App& app, std::string_view file);
+bool SaveEditBoxes(Context& ctx, std::string_view file, std::string_view exclusions);
+bool SaveComboBoxes(Context& ctx, std::string_view file, std::string_view exclusions);
+bool SaveRadioButtons(Context& ctx, std::string_view file, std::string_view exclusions);
+bool SaveCheckBoxes(Context& ctx, std::string_view file, std::string_view exclusions);
+void LoadEditBoxes(Context& ctx, std::string_view file);
+void LoadComboBoxes(Context& ctx, std::string_view file);
+void LoadRadioButtons(Context& ctx, std::string_view file);
+void LoadCheckBoxes(Context& ctx, std::string_view file);
 
 // The whole window, leaving out the run log, the output path and the preview check box, in one
 // replacement of the file; false when it was not written.
-bool SaveSettingsFile(App& app, std::string_view file);
+bool SaveSettingsFile(Context& ctx, std::string_view file);
 // Combo boxes first, then edit boxes, radio buttons and check boxes. Callers run
 // ApplyRestoredSettings right after it.
-void LoadSettingsFile(App& app, std::string_view file);
+void LoadSettingsFile(Context& ctx, std::string_view file);
 
 // Save settings writes conf.ini beside the executable, and reports in the run log when it could
 // not; Import settings reads it back and applies it.
-void OnSaveSettingsClicked(App& app);
-void OnImportSettingsClicked(App& app);
+void OnSaveSettingsClicked(Context& ctx);
+void OnImportSettingsClicked(Context& ctx);
 
 }  // namespace morvane

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/window_model.h"
 #include "app_fixture.h"
+#include "model/window_model.h"
 #include "platform/clock.h"
 
 namespace morvane {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "log/run_log.h"
+#include "model/run_log.h"
 #include "platform/encoding.h"
 #include "platform/sim/sim_platform.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "log/run_log.h"
+#include "model/run_log.h"
 
 namespace morvane {
 namespace {

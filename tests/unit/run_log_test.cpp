@@ -1,4 +1,4 @@
-#include "log/run_log.h"
+#include "model/run_log.h"
 
 #include <filesystem>
 #include <ostream>

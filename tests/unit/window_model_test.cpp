@@ -1,4 +1,4 @@
-#include "app/window_model.h"
+#include "model/window_model.h"
 
 #include <array>
 #include <optional>
@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/controls.h"
 #include "app_fixture.h"
+#include "model/controls.h"
 #include "platform/clock.h"
 
 namespace morvane {

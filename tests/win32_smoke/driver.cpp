@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/controls.h"
+#include "model/controls.h"
 #include "platform/win32/win32_api.h"
 #include "ui/win32/window_ids.h"
 

@@ -2,7 +2,7 @@
 // that drive it in tests.
 #pragma once
 
-#include "app/controls.h"
+#include "model/controls.h"
 
 namespace morvane {
 

@@ -10,8 +10,6 @@
 
 namespace morvane {
 
-class Clock;
-
 struct DateFields {
   int year = 0;
   int month = 0;
@@ -52,9 +50,6 @@ class DateTime {
 int DaysInMonth(int year, int month);
 // Year 100..9999, month 1..12, day within the month, hour 0..23, minute and second 0..59.
 bool IsValidDateTime(const DateFields& fields);
-
-// The computer's local date and time, to the second.
-DateTime CurrentDateTime(Clock& clock);
 
 // The text form, after limiting the value to the range: "2022年11月5日9时5分3秒",
 // "2022年11月5日12时30分", "2022年11月5日9时", "2022年11月5日".

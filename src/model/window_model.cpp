@@ -1,10 +1,10 @@
-#include "app/window_model.h"
+#include "model/window_model.h"
 
 #include <algorithm>
 #include <array>
 
 #include "platform/clock.h"
-#include "recording/date_time.h"
+#include "text/date_time.h"
 #include "text/gbk_text.h"
 
 namespace morvane {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/controls.h"
+#include "model/controls.h"
 #include "platform/events.h"
 #include "platform/windows.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/window_model.h"
+#include "model/window_model.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,5 @@
-#include "recording/date_time.h"
+#include "text/date_time.h"
 
-#include "platform/clock.h"
 #include "text/gbk_text.h"
 
 namespace morvane {
@@ -110,8 +109,6 @@ bool IsValidDateTime(const DateFields& f) {
          f.day <= DaysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
          f.minute <= 59 && f.second >= 0 && f.second <= 59;
 }
-
-DateTime CurrentDateTime(Clock& clock) { return DateTime::FromFields(clock.LocalNow()); }
 
 std::string DateTimeToText(DateTime value) {
   const DateFields f = value.Clamped().ToFields();

@@ -5,11 +5,11 @@
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 // The last visible top-level window, in the system's enumeration order, whose title contains
-// app.SearchTitle (bytes compared exactly); kNoWindow when none does. An untitled window never
+// ctx.SearchTitle (bytes compared exactly); kNoWindow when none does. An untitled window never
 // matches.
-WindowHandle FindWindowByTitlePart(App& app);
+WindowHandle FindWindowByTitlePart(Context& ctx);
 
 }  // namespace morvane

@@ -3,24 +3,24 @@
 
 #include <string_view>
 
-#include "app/window_model.h"
+#include "model/window_model.h"
 
 namespace morvane {
 
-struct App;
+struct Context;
 
 inline constexpr Rgb kLogWhite{255, 255, 255};
 inline constexpr Rgb kLogMagenta{255, 0, 255};
 inline constexpr Rgb kLogPinkRed{255, 80, 128};
 
 // Appends `text` unchanged at the very end of the log.
-void AppendToLog(App& app, std::string_view text);
+void AppendToLog(Context& ctx, std::string_view text);
 
 // Appends a numbered entry: `breaks` line breaks, LogCounter (raised first when `raise`), ".",
 // the current date-time text, then `body`.
-void AppendLogEntry(App& app, std::string_view body, int breaks, bool raise);
+void AppendLogEntry(Context& ctx, std::string_view body, int breaks, bool raise);
 
-void SetLogColour(App& app, Rgb colour);
-void SetCaption(App& app, std::string_view caption);
+void SetLogColour(Context& ctx, Rgb colour);
+void SetCaption(Context& ctx, std::string_view caption);
 
 }  // namespace morvane

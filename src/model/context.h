@@ -1,0 +1,45 @@
+// What every handler works on: the platform the tool runs on, its main window, and the shared
+// texts and counters that live for the whole process. It knows none of the features.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/window_model.h"
+#include "platform/platform.h"
+#include "text/date_time.h"
+
+namespace morvane {
+
+struct Context {
+  // `run_directory` is the folder of the tool's executable, without a trailing backslash.
+  Context(Platform& platform, std::string run_directory);
+
+  Platform& platform;
+  WindowModel window;
+
+  const std::string RunDirectory;
+  // Recorder command line and its fragments, composed when a recording or preview starts.
+  std::string RecorderPath;
+  std::string SourceArgs;
+  std::string VideoInputArg;
+  std::string AudioInputArg;
+  std::string FrameRateArg;
+  std::string BitrateArg;
+  std::string MaxRateArg;
+  std::string DurationArg;
+  std::string DeinterlaceArg;
+  // The text a window search looks for in window titles.
+  std::string SearchTitle;
+  // The number of the last numbered log entry.
+  int32_t LogCounter = 0;
+  // Suffix of the next candidate output name; shared by all recordings of the run.
+  int32_t NameSuffixCounter = 0;
+  // The folder last shown by the save button.
+  std::string SaveFolder;
+  // The schedule timer's last look at the clock (its arming, before the first tick): a scheduled
+  // second after it that no tick fell into is caught up by the next tick.
+  DateTime ScheduleCheckedUpTo;
+};
+
+}  // namespace morvane
