@@ -28,10 +28,8 @@ bool StartPreviewer(Context& ctx) {
   Processes& processes = ctx.platform.processes;
 
   // The preview's own form of the device argument, composed whatever the source.
-  ctx.VideoInputArg = "  -f dshow -i video=" +
-                      QuoteDeviceName(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
-  // The previewer's path has blanks when the tool's folder has.
-  const std::string previewer = QuoteProgram(ctx.RunDirectory + "\\ffplay.exe");
+  ctx.VideoInputArg =
+      PreviewVideoInputArg(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
 
   if (w.Checked(单选框设备)) {
     if (w.Text(组合框1视频设备).empty()) {
@@ -40,7 +38,7 @@ bool StartPreviewer(Context& ctx) {
       return false;
     }
     const std::string command =
-        previewer + " -y 350 -window_title \"预览\"" + ctx.DeinterlaceArg + ctx.VideoInputArg;
+        PreviewDeviceCommand(ctx.RunDirectory, ctx.DeinterlaceArg, ctx.VideoInputArg);
     if (processes.RunProgram(command, ShowMode::kNormal)) {
       AppendLogEntry(ctx, std::string(msg::kPreviewDevice) + command, 2, false);
       AppendToLog(ctx, msg::kPreviewDeviceSlow);
@@ -49,8 +47,7 @@ bool StartPreviewer(Context& ctx) {
   }
 
   const std::string& url = w.Text(编辑框_推流地址);
-  const std::string command = previewer + "  -y 350  -window_title \"预览\" -fflags nobuffer " +
-                              ctx.DeinterlaceArg + QuoteArgument(url);
+  const std::string command = PreviewStreamCommand(ctx.RunDirectory, ctx.DeinterlaceArg, url);
   if (processes.RunProgram(command, ShowMode::kNormal)) {
     AppendLogEntry(ctx, std::string(msg::kPreviewStream) + url, 2, false);
     AppendToLog(ctx, "\r\n" + command);
@@ -95,6 +92,25 @@ void ClosePreviews(Context& ctx) {
 }
 
 }  // namespace
+
+std::string PreviewVideoInputArg(std::string_view video_item) {
+  return "  -f dshow -i video=" + QuoteDeviceName(video_item);
+}
+
+// The previewer's path has blanks when the tool's folder has.
+std::string PreviewDeviceCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+                                 std::string_view video_input_arg) {
+  return QuoteProgram(std::string(run_directory) + "\\ffplay.exe") +
+         " -y 350 -window_title \"预览\"" + std::string(deinterlace_arg) +
+         std::string(video_input_arg);
+}
+
+std::string PreviewStreamCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+                                 std::string_view url) {
+  return QuoteProgram(std::string(run_directory) + "\\ffplay.exe") +
+         "  -y 350  -window_title \"预览\" -fflags nobuffer " + std::string(deinterlace_arg) +
+         QuoteArgument(url);
+}
 
 void OnPreviewBoxClicked(Context& ctx) {
   // Every entry of this click carries this one number; a click that writes none skips it.

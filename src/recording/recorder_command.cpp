@@ -35,69 +35,105 @@ std::string DelayMicroseconds(std::string_view delay_text) {
 
 }  // namespace
 
-std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path) {
-  using enum Ctl;
-  const WindowModel& w = ctx.window;
-
-  const std::string pull_url = w.Text(编辑框_推流地址);
-  const std::string delay_us = DelayMicroseconds(w.Text(编辑框_断流延时));
-
-  if (w.Checked(单选框设备)) {
-    ctx.VideoInputArg =
-        " -f dshow -i video=" + QuoteDeviceName(SelectedItemText(w, 组合框1视频设备));
-    ctx.AudioInputArg =
-        w.Text(组合框2音频设备).empty()
-            ? std::string(" ")
-            : " -f dshow -i audio=" + QuoteDeviceName(SelectedItemText(w, 组合框2音频设备));
-    ctx.SourceArgs = ctx.VideoInputArg + ctx.AudioInputArg +
-                     " -vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 ";
+RecorderFragments ComposeFragments(const RecordingOptions& o, const RecorderFragments& previous) {
+  RecorderFragments f = previous;
+  if (o.device_source) {
+    f.VideoInputArg = " -f dshow -i video=" + QuoteDeviceName(o.video_item);
+    f.AudioInputArg =
+        o.audio_chosen ? " -f dshow -i audio=" + QuoteDeviceName(o.audio_item) : std::string(" ");
+    f.SourceArgs = f.VideoInputArg + f.AudioInputArg +
+                   " -vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 ";
   }
   // Tested after the device source, so the pull form wins when both buttons are selected; with
   // neither selected the arguments of the previous start stay.
-  if (w.Checked(单选框rtmp)) {
-    ctx.SourceArgs = " -rw_timeout " + delay_us + " -i " + QuoteArgument(pull_url) + " -c copy ";
+  if (o.pull_source) {
+    f.SourceArgs = " -rw_timeout " + DelayMicroseconds(o.delay) + " -i " +
+                   QuoteArgument(o.pull_url) + " -c copy ";
   }
+  f.FrameRateArg = "-r " + o.frame_rate;
+  f.BitrateArg = " -b:v " + o.bitrate + " -bufsize " + o.bitrate;
+  f.MaxRateArg = o.bitrate_mode == 0 ? std::string() : " -maxrate " + o.max_rate;
+  f.DurationArg = DurationFragment(o.limit_duration, o.minutes);
+  f.DeinterlaceArg = DeinterlaceFragment(o.deinterlace, o.field_order);
+  return f;
+}
 
-  ctx.FrameRateArg = "-r " + w.Text(组合框帧率);
-  const std::string& bitrate = w.Text(组合框码率值1);
-  ctx.BitrateArg = " -b:v " + bitrate + " -bufsize " + bitrate;
-  ctx.MaxRateArg = " -maxrate " + w.Text(组合框码率值2);
-  ComposeDeinterlaceArg(ctx);
-  if (w.Selection(组合框选码率) == 0) ctx.MaxRateArg.clear();
-  // The limit the window shows now, not the one composed at the last click: minutes typed after
-  // ticking the box count.
-  ComposeDurationArg(ctx);
-
-  std::string arguments = ctx.SourceArgs;
-  arguments += ctx.FrameRateArg;
-  arguments += ctx.BitrateArg;
-  arguments += ctx.MaxRateArg;
-  arguments += ctx.DurationArg;
-  arguments += ctx.DeinterlaceArg;
+std::string JoinRecorderArguments(const RecorderFragments& f, std::string_view output_path) {
+  std::string arguments = f.SourceArgs;
+  arguments += f.FrameRateArg;
+  arguments += f.BitrateArg;
+  arguments += f.MaxRateArg;
+  arguments += f.DurationArg;
+  arguments += f.DeinterlaceArg;
   arguments += QuoteArgument(output_path);
   return arguments;
 }
 
-void ComposeDurationArg(Context& ctx) {
+std::string DurationFragment(bool limit_duration, std::string_view minutes) {
+  if (!limit_duration) return {};
+  const float read = ReadSingle(minutes);
+  const float seconds = static_cast<float>(static_cast<double>(read) * 60.0);
+  return " -t " + FormatGeneral6(static_cast<double>(seconds));
+}
+
+std::string DeinterlaceFragment(bool deinterlace, int32_t field_order) {
+  if (deinterlace) return " -vf yadif=mode=0:parity=" + FormatInt(field_order) + ":deint=0 ";
+  // Not `std::string(" ")`: GCC 12 at -O3 reports a false -Wrestrict overlap for that here.
+  std::string blank;
+  blank.assign(1, ' ');
+  return blank;
+}
+
+RecordingOptions ReadRecordingOptions(const Context& ctx) {
+  using enum Ctl;
   const WindowModel& w = ctx.window;
-  if (!w.Checked(Ctl::选择框1录制时长)) {
-    ctx.DurationArg.clear();
-    return;
-  }
-  const float minutes = ReadSingle(w.Text(Ctl::编辑框录制时长));
-  const float seconds = static_cast<float>(static_cast<double>(minutes) * 60.0);
-  ctx.DurationArg = " -t " + FormatGeneral6(static_cast<double>(seconds));
+  RecordingOptions o;
+  o.device_source = w.Checked(单选框设备);
+  o.pull_source = w.Checked(单选框rtmp);
+  o.pull_url = w.Text(编辑框_推流地址);
+  o.delay = w.Text(编辑框_断流延时);
+  o.video_item = SelectedItemText(w, 组合框1视频设备);
+  o.audio_chosen = !w.Text(组合框2音频设备).empty();
+  o.audio_item = SelectedItemText(w, 组合框2音频设备);
+  o.frame_rate = w.Text(组合框帧率);
+  o.bitrate = w.Text(组合框码率值1);
+  o.max_rate = w.Text(组合框码率值2);
+  o.bitrate_mode = w.Selection(组合框选码率);
+  // The limit the window shows now, not the one composed at the last click: minutes typed after
+  // ticking the box count.
+  o.limit_duration = w.Checked(选择框1录制时长);
+  o.minutes = w.Text(编辑框录制时长);
+  o.deinterlace = w.Checked(选择框反交错);
+  o.field_order = w.ItemValue(组合框反交错场, w.Selection(组合框反交错场));
+  return o;
+}
+
+std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path) {
+  const RecorderFragments previous{ctx.SourceArgs,   ctx.VideoInputArg, ctx.AudioInputArg,
+                                   ctx.FrameRateArg, ctx.BitrateArg,    ctx.MaxRateArg,
+                                   ctx.DurationArg,  ctx.DeinterlaceArg};
+  const RecorderFragments f = ComposeFragments(ReadRecordingOptions(ctx), previous);
+  ctx.SourceArgs = f.SourceArgs;
+  ctx.VideoInputArg = f.VideoInputArg;
+  ctx.AudioInputArg = f.AudioInputArg;
+  ctx.FrameRateArg = f.FrameRateArg;
+  ctx.BitrateArg = f.BitrateArg;
+  ctx.MaxRateArg = f.MaxRateArg;
+  ctx.DurationArg = f.DurationArg;
+  ctx.DeinterlaceArg = f.DeinterlaceArg;
+  return JoinRecorderArguments(f, output_path);
+}
+
+void ComposeDurationArg(Context& ctx) {
+  ctx.DurationArg = DurationFragment(ctx.window.Checked(Ctl::选择框1录制时长),
+                                     ctx.window.Text(Ctl::编辑框录制时长));
 }
 
 void ComposeDeinterlaceArg(Context& ctx) {
   const WindowModel& w = ctx.window;
-  if (w.Checked(Ctl::选择框反交错)) {
-    const int32_t parity = w.ItemValue(Ctl::组合框反交错场, w.Selection(Ctl::组合框反交错场));
-    ctx.DeinterlaceArg = " -vf yadif=mode=0:parity=" + FormatInt(parity) + ":deint=0 ";
-  } else {
-    // Not `= " "`: GCC 12 at -O3 reports a false -Wrestrict overlap for that assignment here.
-    ctx.DeinterlaceArg.assign(1, ' ');
-  }
+  ctx.DeinterlaceArg =
+      DeinterlaceFragment(w.Checked(Ctl::选择框反交错),
+                          w.ItemValue(Ctl::组合框反交错场, w.Selection(Ctl::组合框反交错场)));
 }
 
 std::string QuoteDeviceName(std::string_view item) {

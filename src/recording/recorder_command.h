@@ -1,6 +1,7 @@
 // The recorder's command line, composed from the window's recording options.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,53 @@ namespace morvane {
 
 struct Context;
 
-// The argument text for one recorder start; the full command line is RecorderPath (quoted when it
-// has blanks) followed by it. The duration fragment is composed afresh from the window.
+// The recording options as the window holds them when a recorder starts.
+struct RecordingOptions {
+  bool device_source = false;
+  bool pull_source = false;
+  std::string pull_url;
+  std::string delay;       // seconds, as typed
+  std::string video_item;  // the item at the video list's selection
+  bool audio_chosen = false;
+  std::string audio_item;  // the item at the audio list's selection
+  std::string frame_rate;
+  std::string bitrate;
+  std::string max_rate;
+  int bitrate_mode = 0;  // 0: fixed; anything else: variable
+  bool limit_duration = false;
+  std::string minutes;
+  bool deinterlace = false;
+  int32_t field_order = -1;  // the item value at the field-order list's selection
+};
+
+// The fragments the recorder's argument text is joined from.
+struct RecorderFragments {
+  std::string SourceArgs;
+  std::string VideoInputArg;
+  std::string AudioInputArg;
+  std::string FrameRateArg;
+  std::string BitrateArg;
+  std::string MaxRateArg;
+  std::string DurationArg;
+  std::string DeinterlaceArg;
+};
+
+// Every fragment from the options. With neither source selected the source fragments of
+// `previous` stay; with both, the pull-stream form wins.
+RecorderFragments ComposeFragments(const RecordingOptions& options,
+                                   const RecorderFragments& previous);
+// The fragments in their order, then the output path as one argument.
+std::string JoinRecorderArguments(const RecorderFragments& fragments, std::string_view output_path);
+// " -t " and the minutes in seconds when the duration is limited; otherwise empty.
+std::string DurationFragment(bool limit_duration, std::string_view minutes);
+// The de-interlace filter for the field order when ticked; otherwise one blank.
+std::string DeinterlaceFragment(bool deinterlace, int32_t field_order);
+
+// The window's recording options at this moment.
+RecordingOptions ReadRecordingOptions(const Context& ctx);
+// The argument text for one recorder start, with the fragments kept in the context; the full
+// command line is RecorderPath (quoted when it has blanks) followed by it. The duration fragment
+// is composed afresh from the window.
 std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path);
 // Sets DurationArg from the limit-duration box and the minutes box.
 void ComposeDurationArg(Context& ctx);

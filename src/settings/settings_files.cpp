@@ -42,11 +42,7 @@ void CollectKind(const Context& ctx, Kind kind, std::string_view exclusions, Val
 void CollectEditBoxes(const Context& ctx, std::string_view exclusions,
                       std::vector<ProfileValue>& out) {
   CollectKind(
-      ctx, Kind::kEditBox, exclusions,
-      [&](Ctl c) {
-        return ReplaceAll(ReplaceAll(ctx.window.Text(c), kLineBreak, kLineBreakEscape), kQuote,
-                          kQuoteEscape);
-      },
+      ctx, Kind::kEditBox, exclusions, [&](Ctl c) { return EncodeEditText(ctx.window.Text(c)); },
       out);
 }
 
@@ -70,8 +66,7 @@ void CollectComboBoxes(const Context& ctx, std::string_view exclusions,
 void CollectCheckedStates(const Context& ctx, Kind kind, std::string_view exclusions,
                           std::vector<ProfileValue>& out) {
   CollectKind(
-      ctx, kind, exclusions,
-      [&](Ctl c) { return std::string(ctx.window.Checked(c) ? kTrue : kFalse); }, out);
+      ctx, kind, exclusions, [&](Ctl c) { return EncodeChecked(ctx.window.Checked(c)); }, out);
 }
 
 bool Write(Context& ctx, const std::vector<ProfileValue>& values, std::string_view file) {
@@ -91,8 +86,9 @@ void LoadKind(Context& ctx, Kind kind, std::string_view file, Apply apply) {
 int32_t WholeNumber(std::string_view text) { return TruncateToInt32(TextToNumber(text)); }
 
 void LoadCheckedStates(Context& ctx, Kind kind, std::string_view file) {
-  LoadKind(ctx, kind, file,
-           [&](Ctl c, const std::string& value) { ctx.window.SetChecked(c, value != kFalse); });
+  LoadKind(ctx, kind, file, [&](Ctl c, const std::string& value) {
+    ctx.window.SetChecked(c, DecodeChecked(value));
+  });
 }
 
 }  // namespace
@@ -118,6 +114,18 @@ std::string TextAfterLast(std::string_view text, std::string_view separator) {
   if (pos < 0) return {};
   return std::string(text.substr(static_cast<std::size_t>(pos - 1) + separator.size()));
 }
+
+std::string EncodeEditText(std::string_view text) {
+  return ReplaceAll(ReplaceAll(text, kLineBreak, kLineBreakEscape), kQuote, kQuoteEscape);
+}
+
+std::string DecodeEditText(std::string_view value) {
+  return ReplaceAll(ReplaceAll(value, kLineBreakEscape, kLineBreak), kQuoteEscape, kQuote);
+}
+
+std::string EncodeChecked(bool checked) { return std::string(checked ? kTrue : kFalse); }
+
+bool DecodeChecked(std::string_view value) { return value != kFalse; }
 
 std::string ComposeComboValue(const ComboValue& combo) {
   std::string value;
@@ -175,10 +183,8 @@ bool SaveCheckBoxes(Context& ctx, std::string_view file, std::string_view exclus
 }
 
 void LoadEditBoxes(Context& ctx, std::string_view file) {
-  LoadKind(ctx, Kind::kEditBox, file, [&](Ctl c, const std::string& value) {
-    ctx.window.SetText(
-        c, ReplaceAll(ReplaceAll(value, kLineBreakEscape, kLineBreak), kQuoteEscape, kQuote));
-  });
+  LoadKind(ctx, Kind::kEditBox, file,
+           [&](Ctl c, const std::string& value) { ctx.window.SetText(c, DecodeEditText(value)); });
 }
 
 void LoadComboBoxes(Context& ctx, std::string_view file) {

@@ -25,6 +25,13 @@ std::string TextBeforeFirst(std::string_view text, std::string_view separator);
 // The text after the last occurrence of `separator`; empty when it does not occur.
 std::string TextAfterLast(std::string_view text, std::string_view separator);
 
+// An edit box's stored form: every CR LF as "><br><", then every double quote as "#引号"; and back.
+std::string EncodeEditText(std::string_view text);
+std::string DecodeEditText(std::string_view value);
+// A check box's or radio button's stored form, "真" or "假"; any value but "假" reads as checked.
+std::string EncodeChecked(bool checked);
+bool DecodeChecked(std::string_view value);
+
 // A combo box's state as its stored value describes it. `selection` is what the value says; the
 // combo box clamps it into its list when it is written.
 struct ComboValue {
