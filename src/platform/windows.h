@@ -28,7 +28,7 @@ class Windows {
   // Posts WM_CLOSE; does not wait for any reaction.
   virtual void PostCloseMessage(WindowHandle window) = 0;
   // Minimises the window (the Win32 CloseWindow); no window is left alone.
-  virtual void CloseWindow(WindowHandle window) = 0;
+  virtual void MinimiseWindow(WindowHandle window) = 0;
   virtual void MoveWindow(WindowHandle window, const Rect& place, bool repaint) = 0;
   // The screen area a new window is centred in.
   virtual Rect ScreenArea() = 0;

@@ -64,7 +64,7 @@ void PlacePreviewWindow(Context& ctx) {
   ctx.platform.events.DelayWithEvents(1000);
 
   WindowHandle window = FindWindowTitled(ctx, kPreviewerExe);
-  if (window != kNoWindow) windows.CloseWindow(window);
+  if (window != kNoWindow) windows.MinimiseWindow(window);
 
   ctx.platform.events.Sleep(1000);
 

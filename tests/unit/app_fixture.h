@@ -11,11 +11,14 @@
 #include "app/app.h"
 #include "platform/encoding.h"
 #include "platform/sim/sim_platform.h"
+#include "ui/headless/sim_programs.h"
 
 namespace morvane {
 
 class AppFixture : public ::testing::Test {
  protected:
+  AppFixture() { RegisterSimulatedPrograms(sim_); }
+
   // The folder behind RunDirectory ("D:\Capture"), holding ffmpeg.exe and ffplay.exe unless a
   // test removes them before Start().
   static std::filesystem::path FreshFolder() {

@@ -101,10 +101,10 @@ class DiscoverCaptureDevicesTest : public AppFixture {
     return items;
   }
 
-  CountingPump pump_{&sim_};
-  RecordingProcesses processes_{sim_};
-  Platform platform_{sim_, *encoding_, sim_,  processes_,
-                     sim_, sim_,       pump_, sim_.platform().profiles};
+  CountingPump pump_{&sim_.events()};
+  RecordingProcesses processes_{sim_.processes()};
+  Platform platform_{sim_.clock(),   *encoding_,     sim_.files(), processes_,
+                     sim_.windows(), sim_.dialogs(), pump_,        sim_.platform().profiles};
   App app{platform_, sim_.RunDirectory()};
   std::string log_before_;
 };

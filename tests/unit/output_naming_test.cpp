@@ -70,7 +70,7 @@ TEST_F(OutputNamingTest, DateTimeNameIsTestedInTheCurrentDirectory) {
   std::filesystem::create_directories(root_ / ".drives/D/Media");
   PutFile(std::filesystem::path(u8".drives/D/Media/2022年11月5日9时5分3秒.mp4"));
   EXPECT_EQ(ChooseOutputPath(app_), std::string(kNow) + ".mp4");
-  ASSERT_TRUE(sim_.SetCurrentDirectory("D:\\Media"));
+  ASSERT_TRUE(sim_.files().SetCurrentDirectory("D:\\Media"));
   EXPECT_EQ(ChooseOutputPath(app_), std::string(kNow) + "_0.mp4");
 }
 
@@ -258,7 +258,7 @@ TEST_F(OutputNamingTest, SaveDialogConfirmed) {
   EXPECT_TRUE(Log().ends_with(SaveEntry("D:\\Media\\"))) << Log();
 
   // The dialog left the current directory where the user browsed to; the next one starts there.
-  EXPECT_EQ(sim_.CurrentDirectory(), "D:\\Media");
+  EXPECT_EQ(sim_.files().CurrentDirectory(), "D:\\Media");
   sim_.QueueDialogAnswer(std::nullopt);
   ASSERT_TRUE(w_.UserClick(按钮_保存到));
   EXPECT_EQ(sim_.LastDialog()->initial_folder, "D:\\Media");

@@ -326,7 +326,7 @@ TEST_F(PosixPlatformTest, MinimisingOrMovingAConsoleWindowDoesNothing) {
   const ChildProcess child = Newest();
   ASSERT_TRUE(WaitForReport("child.log", "ready"));
 
-  platform().windows.CloseWindow(child.console);
+  platform().windows.MinimiseWindow(child.console);
   platform().windows.MoveWindow(child.console, {10, 10, 100, 100}, true);
   EXPECT_TRUE(Listed(child.console));
   ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
@@ -339,7 +339,7 @@ TEST_F(PosixPlatformTest, UnknownHandlesHaveNoTitleAndIgnoreRequests) {
        {kNoWindow, WindowHandle{0x1234}, ChildRegistry::kFirstConsoleWindow}) {
     EXPECT_EQ(platform().windows.GetWindowTitle(window), "");
     platform().windows.PostCloseMessage(window);
-    platform().windows.CloseWindow(window);
+    platform().windows.MinimiseWindow(window);
     platform().windows.MoveWindow(window, {0, 0, 1, 1}, false);
   }
   EXPECT_EQ(platform().windows.ScreenArea(), (Rect{0, 0, 1920, 1080}));
@@ -353,7 +353,7 @@ class TwoForeignWindows final : public ForeignWindows {
     return window == 0x400001 ? "预览" : "";
   }
   void PostCloseMessage(WindowHandle window) override { closed.push_back(window); }
-  void CloseWindow(WindowHandle window) override { minimised.push_back(window); }
+  void MinimiseWindow(WindowHandle window) override { minimised.push_back(window); }
   void MoveWindow(WindowHandle window, const Rect& place, bool) override {
     moved.emplace_back(window, place);
   }
@@ -374,9 +374,9 @@ TEST_F(PosixPlatformTest, ForeignWindowsFollowTheConsoleWindows) {
             (std::vector<WindowHandle>{child.console, 0x400001, 0x400002}));
   EXPECT_EQ(platform().windows.GetWindowTitle(0x400001), "预览");
   platform().windows.PostCloseMessage(0x400002);
-  platform().windows.CloseWindow(0x400001);
+  platform().windows.MinimiseWindow(0x400001);
   platform().windows.MoveWindow(0x400001, {1, 2, 3, 4}, true);
-  platform().windows.CloseWindow(child.console);  // a console window never reaches the other
+  platform().windows.MinimiseWindow(child.console);  // a console window never reaches the other
   EXPECT_EQ(foreign.closed, std::vector<WindowHandle>{0x400002});
   EXPECT_EQ(foreign.minimised, std::vector<WindowHandle>{0x400001});
   ASSERT_EQ(foreign.moved.size(), 1u);

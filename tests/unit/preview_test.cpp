@@ -12,6 +12,7 @@
 #include "model/run_log.h"
 #include "platform/encoding.h"
 #include "platform/sim/sim_platform.h"
+#include "ui/headless/sim_programs.h"
 
 namespace morvane {
 namespace {
@@ -27,7 +28,9 @@ constexpr Rect kBesideMainWindow{623, 316, 573, 448};
 // after they start.
 class PreviewFixture : public ::testing::Test {
  protected:
-  explicit PreviewFixture(int delay_ms) : sim_(Options(root_, delay_ms), *encoding_) {}
+  explicit PreviewFixture(int delay_ms) : sim_(Options(root_), *encoding_) {
+    RegisterSimulatedPrograms(sim_, delay_ms);
+  }
 
   void SetUp() override {
     std::ofstream(root_ / "ffmpeg.exe");
@@ -47,10 +50,9 @@ class PreviewFixture : public ::testing::Test {
     return folder;
   }
 
-  static SimOptions Options(const std::filesystem::path& root, int delay_ms) {
+  static SimOptions Options(const std::filesystem::path& root) {
     SimOptions options;
     options.root = root;
-    options.preview_window_delay_ms = delay_ms;
     return options;
   }
 
@@ -135,7 +137,7 @@ TEST_F(PreviewTest, DeviceSourceWithoutAVideoDeviceIsRefused) {
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogPinkRed);
   EXPECT_EQ(app_.VideoInputArg, "  -f dshow -i video=");
   EXPECT_EQ(app_.DeinterlaceArg, " ");
-  EXPECT_EQ(sim_.MonotonicMs(), 0);  // no waiting either
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 0);  // no waiting either
 
   // The refused click still used up its number.
   AddCamera();
@@ -222,7 +224,7 @@ TEST_F(PreviewTest, PlacesTheVideoWindowFlushAgainstTheMainWindowsRightEdge) {
   EXPECT_EQ(w_.Caption(), "Tavonik");
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogWhite);
   EXPECT_EQ(app_.SearchTitle, "预览");
-  EXPECT_EQ(sim_.MonotonicMs(), 2000);  // one second with events, one without
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 2000);  // one second with events, one without
 }
 
 TEST_F(PreviewTest, PlacementFollowsTheMainWindowWhereItIsNow) {
@@ -257,7 +259,7 @@ TEST_F(LateWindowPreviewTest, ALateVideoWindowLeavesThePlacementToTheConsoleWind
 
   // The video window keeps the place the previewer gives it, and the watchdog stays quiet.
   const std::string log = Log();
-  sim_.DelayWithEvents(5000);
+  sim_.events().DelayWithEvents(5000);
   const std::vector<SimWindow> video = WindowsTitled("预览");
   ASSERT_EQ(video.size(), 1u);
   EXPECT_EQ(video[0].place, (Rect{100, 100, 622, 350}));
@@ -278,11 +280,11 @@ TEST_F(PreviewTest, APreviewerThatCannotStartIsReportedByTheWatchdogsFirstTick) 
   EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 1000);
   EXPECT_EQ(w_.Caption(), "Tavonik");
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogWhite);
-  EXPECT_EQ(sim_.MonotonicMs(), 2000);
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 2000);
 
-  sim_.DelayWithEvents(999);
+  sim_.events().DelayWithEvents(999);
   EXPECT_EQ(Log(), start_log_);
-  sim_.DelayWithEvents(1);
+  sim_.events().DelayWithEvents(1);
   EXPECT_EQ(Log(),
             start_log_ + Entry(3, 3, "18秒", "\r\n！！！视频源错误或ffplay被关闭了，请检查"));
   EXPECT_FALSE(w_.Checked(Ctl::选择框2预览));
@@ -311,7 +313,7 @@ TEST_F(PreviewTest, ClosingEndsEveryPreviewerWithOneEntryEachUnderOneNumber) {
   ASSERT_EQ(Previewers(), 2);
   // A recorder and a previewer named in other letter case are no previewers to close.
   std::ofstream(root_ / "FFPLAY.EXE");
-  ASSERT_TRUE(sim_.RunProgram("D:\\Capture\\FFPLAY.EXE", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram("D:\\Capture\\FFPLAY.EXE", ShowMode::kNormal));
   UsePullSource();
   ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
   const std::string log = Log();
@@ -349,7 +351,7 @@ TEST_F(PreviewTest, ClosingWithNoPreviewerWritesNothingAndLeavesTheWatchdog) {
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogWhite);
 
   // The watchdog left running reports at its next tick, under the next number.
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(Log(), log + Entry(3, 4, "18秒", "\r\n！！！视频源错误或ffplay被关闭了，请检查"));
 }
 
@@ -369,11 +371,11 @@ TEST_F(PreviewTest, WatchdogResetsThePreviewWhenThePreviewerEndsEvenWhileRecordi
   ASSERT_FALSE(Idle());
   const std::string log = Log();
 
-  sim_.DelayWithEvents(3000);  // quiet while the console window lives
+  sim_.events().DelayWithEvents(3000);  // quiet while the console window lives
   EXPECT_EQ(Log(), log);
 
   ASSERT_TRUE(sim_.EndProcessByName("ffplay.exe"));
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
 
   EXPECT_EQ(Log(), log + Entry(3, 4, "21秒", "\r\n！！！视频源错误或ffplay被关闭了，请检查"));
   EXPECT_EQ(app_.LogCounter, 4);
@@ -386,7 +388,7 @@ TEST_F(PreviewTest, WatchdogResetsThePreviewWhenThePreviewerEndsEvenWhileRecordi
   EXPECT_EQ(w_.Period(Ctl::时钟1ffmpeg), 1000);
 
   // Stopped: no further reports.
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(app_.LogCounter, 4);
 }
 
@@ -397,13 +399,13 @@ TEST_F(PreviewTest, AnotherProgramsWindowTitledWithTheExeNameKeepsTheWatchdogQui
   ASSERT_TRUE(sim_.EndProcessByName("ffplay.exe"));
   const std::string log = Log();
 
-  sim_.DelayWithEvents(5000);
+  sim_.events().DelayWithEvents(5000);
   EXPECT_EQ(Log(), log);
   EXPECT_TRUE(w_.Checked(Ctl::选择框2预览));
   EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 1000);
 
   ASSERT_TRUE(sim_.RemoveForeignWindow("C:\\Tools\\ffplay.exe - 说明.txt"));
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_FALSE(w_.Checked(Ctl::选择框2预览));
   EXPECT_EQ(app_.LogCounter, 3);
 }
@@ -413,7 +415,7 @@ TEST_F(PreviewTest, TimerTicksRunInsideTheFirstSecondOfOpening) {
   w_.SetChecked(Ctl::选择框反交错, false);
   ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));  // entry 2; its watchdog is due at 1000 ms
   ASSERT_TRUE(sim_.EndProcessByName("ffmpeg.exe"));
-  sim_.DelayWithEvents(500);
+  sim_.events().DelayWithEvents(500);
   const std::string log = Log();
 
   ASSERT_TRUE(ClickPreview());  // number 3; waits from 500 ms with events, to 1500 ms
@@ -439,11 +441,11 @@ TEST_F(PreviewTest, NoTicksRunInTheSecondSecondOfOpening) {
   // the second of opening that handles no events.
   w_.SetPeriod(Ctl::时钟1ffmpeg, 1500);
   ASSERT_TRUE(ClickPreview());
-  EXPECT_EQ(sim_.MonotonicMs(), 2000);
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 2000);
   EXPECT_EQ(Log().find("录制停止"), std::string::npos);
 
   // The overdue tick runs as soon as events are handled again.
-  sim_.ProcessEvents();
+  sim_.events().ProcessEvents();
   EXPECT_TRUE(
       Log().ends_with(Entry(3, 3, "17秒", "\r\n！！！录制停止，视频源错误或窗口被关闭，请检查")));
 }

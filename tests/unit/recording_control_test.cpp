@@ -110,9 +110,9 @@ TEST_F(RecordingControlTest, ARecorderThatCannotStartIsReportedByTheWatchdog) {
   EXPECT_EQ(app_.LogCounter, 2);
   EXPECT_TRUE(Recording());
 
-  sim_.DelayWithEvents(999);
+  sim_.events().DelayWithEvents(999);
   EXPECT_EQ(Log(), start_log_);
-  sim_.DelayWithEvents(1);
+  sim_.events().DelayWithEvents(1);
   EXPECT_EQ(Log(), start_log_ +
                        "\r\n\r\n\r\n3.2024年5月1日8时30分16秒\r\n！！！录制停止，视频源错误或窗口被"
                        "关闭，请检查");
@@ -128,12 +128,12 @@ TEST_F(RecordingControlTest, WatchdogStaysQuietWhileTheRecorderWindowLives) {
   UsePullSource();
   StartRecording(app_);
   const std::string log = Log();
-  sim_.DelayWithEvents(5000);
+  sim_.events().DelayWithEvents(5000);
   EXPECT_EQ(Log(), log);
   EXPECT_TRUE(Recording());
 
   sim_.EndProcessByName("ffmpeg.exe");  // the stream broke, or the duration is over
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_NE(Log().find("！！！录制停止"), std::string::npos);
   EXPECT_TRUE(Idle());
 }
@@ -153,7 +153,7 @@ TEST_F(RecordingControlTest, StopClosesTheRecorderWindowAndReturnsToIdle) {
   EXPECT_EQ(w_.Caption(), "Tavonik");  // colour and caption stay as the start left them
 
   const std::string log = Log();
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(Log(), log);
 }
 
@@ -170,7 +170,7 @@ TEST_F(RecordingControlTest, AnyWindowTitledWithFfmpegExeCountsAsTheRecorder) {
   UsePullSource();
   StartRecording(app_);
   sim_.EndProcessByName("ffmpeg.exe");
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_TRUE(Recording());  // the editor keeps the watchdog quiet
 
   StopRecording(app_);

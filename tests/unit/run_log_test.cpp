@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunLogTest, EntryTakesTheTimeWhenItIsBuilt) {
   Start();
-  sim_.Sleep(2500);
+  sim_.events().Sleep(2500);
   AppendLogEntry(app_, "", 2, true);
   EXPECT_TRUE(Log().ends_with("\r\n\r\n2.2024年5月1日8时30分17秒")) << Log();
 }

@@ -30,23 +30,23 @@ class ScheduleTest : public AppFixture {
 TEST_F(ScheduleTest, TickingTheBoxArmsTheTimerAndUntickingStopsIt) {
   w_.UserClick(Ctl::选择框_定时录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分1秒");
 
   w_.UserClick(Ctl::选择框_定时录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
   EXPECT_EQ(w_.Caption(), "Tavonik");
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(w_.Caption(), "Tavonik");
 }
 
 TEST_F(ScheduleTest, FiresOnTheTickWithinTheScheduledSecond) {
   Arm("2022年11月5日9时5分3秒");
-  sim_.DelayWithEvents(2000);
+  sim_.events().DelayWithEvents(2000);
   EXPECT_EQ(Starts(), 0u);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分2秒");
 
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   ASSERT_EQ(Starts(), 1u);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
   EXPECT_EQ(w_.Caption(), "定时录制进行中……");
@@ -55,7 +55,7 @@ TEST_F(ScheduleTest, FiresOnTheTickWithinTheScheduledSecond) {
   ASSERT_NE(banner, std::string::npos);
   EXPECT_NE(Log().find("录制指令发出", banner), std::string::npos);
 
-  sim_.DelayWithEvents(5000);
+  sim_.events().DelayWithEvents(5000);
   EXPECT_EQ(Starts(), 1u);
   EXPECT_EQ(w_.Caption(), "定时录制进行中……");
 }
@@ -67,7 +67,7 @@ TEST_F(ScheduleTest, EveryAcceptedFormFiresAtTheSameSecond) {
     sim_.SetLocalTime({2022, 11, 5, 9, 5, 0});
     const std::size_t before = Starts();
     Arm(time);
-    sim_.DelayWithEvents(3000);
+    sim_.events().DelayWithEvents(3000);
     EXPECT_EQ(Starts(), before + 1);
     w_.UserClick(Ctl::按钮_停止录制);
     w_.UserClick(Ctl::选择框_定时录制);  // untick
@@ -78,7 +78,7 @@ TEST_F(ScheduleTest, TextThatIsNoTimeOrATimePastNeverFires) {
   for (const char* time : {"", "not a time", "2022-11-05 09:04:59"}) {
     SCOPED_TRACE(time);
     Arm(time);
-    sim_.DelayWithEvents(10000);
+    sim_.events().DelayWithEvents(10000);
     EXPECT_EQ(Starts(), 0u);
     EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
     w_.UserClick(Ctl::选择框_定时录制);
@@ -89,10 +89,10 @@ TEST_F(ScheduleTest, TextThatIsNoTimeOrATimePastNeverFires) {
 // within the scheduled second may never come; the next tick catches the second up, once.
 TEST_F(ScheduleTest, APassedOverSecondIsCaughtUpByTheNextTick) {
   Arm("2022-11-05 09:05:03");
-  sim_.DelayWithEvents(2000);  // ticks at 09:05:01 and 09:05:02
+  sim_.events().DelayWithEvents(2000);  // ticks at 09:05:01 and 09:05:02
   ASSERT_EQ(Starts(), 0u);
   sim_.SetLocalTime({2022, 11, 5, 9, 5, 4});  // the clock passes over 09:05:03
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   ASSERT_EQ(Starts(), 1u);
   EXPECT_NE(Log().find("****定时录制任务启动****"), std::string::npos);
   EXPECT_EQ(w_.Caption(), "定时录制进行中……");
@@ -101,10 +101,10 @@ TEST_F(ScheduleTest, APassedOverSecondIsCaughtUpByTheNextTick) {
 
 TEST_F(ScheduleTest, ASecondPassedOverWhileTheThreadIsHeldIsCaughtUp) {
   Arm("2022-11-05 09:05:03");
-  sim_.DelayWithEvents(2000);
+  sim_.events().DelayWithEvents(2000);
   // The thread is held from 09:05:02 into 09:05:05, as opening the preview holds it.
-  sim_.Sleep(3200);
-  sim_.DelayWithEvents(1000);
+  sim_.events().Sleep(3200);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(Starts(), 1u);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ScheduleTest, OnlySecondsAfterTheArmingAreCaughtUp) {
     const std::size_t before = Starts();
     Arm(c.time);
     sim_.SetLocalTime({2022, 11, 5, 9, 5, 4});
-    sim_.DelayWithEvents(1000);
+    sim_.events().DelayWithEvents(1000);
     EXPECT_EQ(Starts() - before, c.starts);
     w_.UserClick(Ctl::按钮_停止录制);
   }
@@ -139,20 +139,20 @@ TEST_F(ScheduleTest, StartsASecondRecorderBesideAManualOne) {
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
 
   w_.SetText(Ctl::编辑框_视频路径, "other.mp4");
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(Starts(), 2u);
   EXPECT_EQ(sim_.RunningProcesses().size(), 2u);
 }
 
 TEST_F(ScheduleTest, AfterStopTheClockResumesButThePastTimeNeverFiresAgain) {
   Arm("2022-11-05 09:05:03");
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   ASSERT_EQ(Starts(), 1u);
   w_.UserClick(Ctl::按钮_停止录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分4秒");
-  sim_.DelayWithEvents(10000);
+  sim_.events().DelayWithEvents(10000);
   EXPECT_EQ(Starts(), 1u);
 }
 
@@ -160,12 +160,12 @@ TEST_F(ScheduleTest, ARefusedScheduledStartIsNotRetried) {
   w_.SetChecked(Ctl::单选框rtmp, false);
   w_.SetChecked(Ctl::单选框设备, true);  // no video device
   Arm("2022-11-05 09:05:03");
-  sim_.DelayWithEvents(3000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(Starts(), 0u);
   EXPECT_NE(Log().find("！！！录制失败"), std::string::npos);
   EXPECT_EQ(w_.Caption(), "定时录制进行中……");
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);  // re-armed by the refusal
-  sim_.DelayWithEvents(1000);
+  sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分4秒");
 }
 

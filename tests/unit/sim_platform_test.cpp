@@ -16,6 +16,7 @@
 
 #include "platform/encoding.h"
 #include "platform/host_files.h"
+#include "ui/headless/sim_programs.h"
 
 namespace morvane {
 namespace {
@@ -28,6 +29,8 @@ std::array<int, 6> AsArray(const DateFields& f) {
 
 class SimPlatformTest : public testing::Test {
  protected:
+  SimPlatformTest() { RegisterSimulatedPrograms(sim_); }
+
   static fs::path FreshRoot() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     fs::path root = fs::temp_directory_path() / "morvane-tests" /
@@ -118,50 +121,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SimPlatformTest, RelativePathsFollowTheCurrentDirectory) {
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(D:\Capture)");
-  EXPECT_FALSE(sim_.SetCurrentDirectory("sub"));  // no such folder
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(D:\Capture)");
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(D:\Capture)");
+  EXPECT_FALSE(sim_.files().SetCurrentDirectory("sub"));  // no such folder
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(D:\Capture)");
 
   fs::create_directories(root_ / "sub");
-  EXPECT_TRUE(sim_.SetCurrentDirectory(R"(sub\)"));
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(D:\Capture\sub)");
+  EXPECT_TRUE(sim_.files().SetCurrentDirectory(R"(sub\)"));
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(D:\Capture\sub)");
   EXPECT_EQ(Host("x.mp4"), Under("sub/x.mp4"));
   EXPECT_EQ(Host(R"(..\x.mp4)"), Under("x.mp4"));
 
   fs::create_directories(root_ / ".drives" / "E" / "Media");
-  EXPECT_TRUE(sim_.SetCurrentDirectory(R"(E:\Media)"));
+  EXPECT_TRUE(sim_.files().SetCurrentDirectory(R"(E:\Media)"));
   EXPECT_EQ(Host("y.mp4"), Under(".drives/E/Media/y.mp4"));
   EXPECT_EQ(Host(R"(\z)"), Under(".drives/E/z"));
 }
 
 TEST_F(SimPlatformTest, FilesReadAndWriteThroughTheMapping) {
-  EXPECT_TRUE(sim_.WriteFile(R"(D:\Capture\conf.ini)", "[s]\r\n"));
+  EXPECT_TRUE(sim_.files().WriteFile(R"(D:\Capture\conf.ini)", "[s]\r\n"));
   EXPECT_EQ(ReadHostFile(root_ / "conf.ini"), "[s]\r\n");
-  EXPECT_EQ(sim_.ReadFile("conf.ini"), "[s]\r\n");
-  EXPECT_FALSE(sim_.WriteFile(R"(E:\nowhere\conf.ini)", "x"));
+  EXPECT_EQ(sim_.files().ReadFile("conf.ini"), "[s]\r\n");
+  EXPECT_FALSE(sim_.files().WriteFile(R"(E:\nowhere\conf.ini)", "x"));
 }
 
 TEST_F(SimPlatformTest, ExistsFindsFilesFoldersAndWildcards) {
   Put("a.mp4");
   Put("ffmpeg.exe");
   fs::create_directories(root_ / "show.mp4");
-  EXPECT_TRUE(sim_.Exists(R"(D:\Capture\ffmpeg.exe)"));
-  EXPECT_FALSE(sim_.Exists(R"(D:\Capture\ffplay.exe)"));
-  EXPECT_TRUE(sim_.Exists(R"(D:\Capture\show.mp4)"));
-  EXPECT_TRUE(sim_.Exists(R"(D:\Capture)"));
-  EXPECT_TRUE(sim_.Exists(R"(D:\Capture\*.mp4)"));
-  EXPECT_TRUE(sim_.Exists("?.MP4"));
-  EXPECT_FALSE(sim_.Exists("b?.mp4"));
-  EXPECT_FALSE(sim_.Exists(R"(E:\Media\*)"));
+  EXPECT_TRUE(sim_.files().Exists(R"(D:\Capture\ffmpeg.exe)"));
+  EXPECT_FALSE(sim_.files().Exists(R"(D:\Capture\ffplay.exe)"));
+  EXPECT_TRUE(sim_.files().Exists(R"(D:\Capture\show.mp4)"));
+  EXPECT_TRUE(sim_.files().Exists(R"(D:\Capture)"));
+  EXPECT_TRUE(sim_.files().Exists(R"(D:\Capture\*.mp4)"));
+  EXPECT_TRUE(sim_.files().Exists("?.MP4"));
+  EXPECT_FALSE(sim_.files().Exists("b?.mp4"));
+  EXPECT_FALSE(sim_.files().Exists(R"(E:\Media\*)"));
 }
 
 // ---- Programs and windows ----
 
 TEST_F(SimPlatformTest, RunProgramFailsWithoutTheProgramFile) {
-  EXPECT_FALSE(sim_.RunProgram(R"(D:\Capture\ffmpeg.exe -i x out.mp4)", ShowMode::kMinimize));
+  EXPECT_FALSE(
+      sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x out.mp4)", ShowMode::kMinimize));
   fs::create_directories(root_ / "tool.exe");  // a folder is no program
-  EXPECT_FALSE(sim_.RunProgram(R"(D:\Capture\tool.exe)", ShowMode::kNormal));
-  EXPECT_FALSE(sim_.RunProgram("", ShowMode::kNormal));
+  EXPECT_FALSE(sim_.processes().RunProgram(R"(D:\Capture\tool.exe)", ShowMode::kNormal));
+  EXPECT_FALSE(sim_.processes().RunProgram("", ShowMode::kNormal));
   EXPECT_TRUE(sim_.Commands().empty());
   EXPECT_TRUE(sim_.RunningProcesses().empty());
   EXPECT_TRUE(sim_.AllWindows().empty());
@@ -170,7 +174,7 @@ TEST_F(SimPlatformTest, RunProgramFailsWithoutTheProgramFile) {
 TEST_F(SimPlatformTest, RunProgramStartsAProcessWithAConsoleWindowOnTop) {
   Put("tool.exe");
   sim_.AddForeignWindow("记事本");
-  ASSERT_TRUE(sim_.RunProgram(R"(tool.exe -a "b c")", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(tool.exe -a "b c")", ShowMode::kNormal));
 
   ASSERT_EQ(sim_.Commands().size(), 1u);
   EXPECT_EQ(sim_.Commands()[0].command_line, R"(tool.exe -a "b c")");
@@ -179,8 +183,8 @@ TEST_F(SimPlatformTest, RunProgramStartsAProcessWithAConsoleWindowOnTop) {
   const SimProcess process = sim_.RunningProcesses()[0];
   EXPECT_EQ(process.exe_name, "tool.exe");
   EXPECT_EQ(process.command_line, R"(tool.exe -a "b c")");
-  EXPECT_EQ(sim_.ListProcesses().at(0).pid, process.pid);
-  EXPECT_EQ(sim_.ListProcesses().at(0).exe_name, "tool.exe");
+  EXPECT_EQ(sim_.processes().ListProcesses().at(0).pid, process.pid);
+  EXPECT_EQ(sim_.processes().ListProcesses().at(0).exe_name, "tool.exe");
 
   ASSERT_EQ(sim_.AllWindows().size(), 2u);
   const SimWindow& console = sim_.AllWindows().front();
@@ -189,39 +193,40 @@ TEST_F(SimPlatformTest, RunProgramStartsAProcessWithAConsoleWindowOnTop) {
   EXPECT_EQ(console.owner, process.pid);
   EXPECT_TRUE(console.visible);
   EXPECT_FALSE(console.minimised);
-  EXPECT_EQ(sim_.ListVisibleWindows().front(), process.console);
-  EXPECT_EQ(sim_.GetWindowTitle(process.console), R"(D:\Capture\tool.exe)");
-  EXPECT_EQ(sim_.GetWindowTitle(kNoWindow), "");
+  EXPECT_EQ(sim_.windows().ListVisibleWindows().front(), process.console);
+  EXPECT_EQ(sim_.windows().GetWindowTitle(process.console), R"(D:\Capture\tool.exe)");
+  EXPECT_EQ(sim_.windows().GetWindowTitle(kNoWindow), "");
 }
 
 TEST_F(SimPlatformTest, ShowModesHideOrMinimiseTheConsole) {
   Put("my tools/t.exe");
-  ASSERT_TRUE(sim_.RunProgram(R"("D:\Capture\my tools\t.exe" -x)", ShowMode::kHide));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"("D:\Capture\my tools\t.exe" -x)", ShowMode::kHide));
   const SimProcess hidden = sim_.RunningProcesses().back();
   EXPECT_EQ(hidden.exe_name, "t.exe");
   EXPECT_FALSE(sim_.AllWindows().front().visible);
   EXPECT_EQ(sim_.AllWindows().front().title, R"(D:\Capture\my tools\t.exe)");
-  EXPECT_TRUE(sim_.ListVisibleWindows().empty());
+  EXPECT_TRUE(sim_.windows().ListVisibleWindows().empty());
 
-  ASSERT_TRUE(sim_.RunProgram(R"("D:\Capture\my tools\t.exe")", ShowMode::kMinimize));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"("D:\Capture\my tools\t.exe")", ShowMode::kMinimize));
   EXPECT_EQ(static_cast<int>(ShowMode::kMinimize), 6);
   const SimWindow& minimised = sim_.AllWindows().front();
   EXPECT_EQ(minimised.owner, NewestPid());
   EXPECT_TRUE(minimised.visible);
   EXPECT_TRUE(minimised.minimised);
-  EXPECT_EQ(sim_.ListVisibleWindows(), (std::vector<WindowHandle>{minimised.handle}));
+  EXPECT_EQ(sim_.windows().ListVisibleWindows(), (std::vector<WindowHandle>{minimised.handle}));
   EXPECT_NE(NewestPid(), hidden.pid);
 }
 
 TEST_F(SimPlatformTest, ClosingAConsoleEndsItsProcessAndItsWindows) {
   Put("ffplay.exe");
   sim_.AddForeignWindow("other");
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffplay.exe -window_title 预览 -i x)", ShowMode::kHide));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffplay.exe -window_title 预览 -i x)",
+                                          ShowMode::kHide));
   const SimProcess player = sim_.RunningProcesses().back();
-  sim_.DelayWithEvents(2000);
+  sim_.events().DelayWithEvents(2000);
   ASSERT_NE(WindowTitled("预览"), nullptr);
 
-  sim_.PostCloseMessage(player.console);
+  sim_.windows().PostCloseMessage(player.console);
   EXPECT_FALSE(Running(player.pid));
   EXPECT_EQ(WindowTitled("预览"), nullptr);
   EXPECT_EQ(WindowTitled(R"(D:\Capture\ffplay.exe)"), nullptr);
@@ -230,26 +235,26 @@ TEST_F(SimPlatformTest, ClosingAConsoleEndsItsProcessAndItsWindows) {
 
 TEST_F(SimPlatformTest, ClosingAForeignWindowOnlyClosesIt) {
   Put("tool.exe");
-  ASSERT_TRUE(sim_.RunProgram("tool.exe", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram("tool.exe", ShowMode::kNormal));
   sim_.AddForeignWindow("x ffmpeg.exe y");
   const WindowHandle foreign = sim_.AllWindows().front().handle;
   ASSERT_EQ(sim_.AllWindows().front().owner, 0u);
 
-  sim_.PostCloseMessage(foreign);
+  sim_.windows().PostCloseMessage(foreign);
   EXPECT_EQ(WindowTitled("x ffmpeg.exe y"), nullptr);
   EXPECT_EQ(sim_.RunningProcesses().size(), 1u);
   EXPECT_EQ(sim_.AllWindows().size(), 1u);
 
-  sim_.PostCloseMessage(foreign);  // gone already: nothing happens
-  sim_.PostCloseMessage(kNoWindow);
+  sim_.windows().PostCloseMessage(foreign);  // gone already: nothing happens
+  sim_.windows().PostCloseMessage(kNoWindow);
   EXPECT_EQ(sim_.AllWindows().size(), 1u);
 }
 
 TEST_F(SimPlatformTest, EndProcessByNameEndsTheNewest) {
   Put("tool.exe");
-  ASSERT_TRUE(sim_.RunProgram("tool.exe 1", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram("tool.exe 1", ShowMode::kNormal));
   const uint32_t first = NewestPid();
-  ASSERT_TRUE(sim_.RunProgram("tool.exe 2", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram("tool.exe 2", ShowMode::kNormal));
   const uint32_t second = NewestPid();
 
   EXPECT_TRUE(sim_.EndProcessByName("TOOL.EXE"));
@@ -265,36 +270,36 @@ TEST_F(SimPlatformTest, EndProcessByNameEndsTheNewest) {
 
 TEST_F(SimPlatformTest, TerminateProcessEndsThatProcess) {
   Put("tool.exe");
-  ASSERT_TRUE(sim_.RunProgram("tool.exe", ShowMode::kNormal));
+  ASSERT_TRUE(sim_.processes().RunProgram("tool.exe", ShowMode::kNormal));
   const uint32_t pid = NewestPid();
-  EXPECT_TRUE(sim_.TerminateProcess(pid));
+  EXPECT_TRUE(sim_.processes().TerminateProcess(pid));
   EXPECT_FALSE(Running(pid));
   EXPECT_TRUE(sim_.AllWindows().empty());
-  EXPECT_FALSE(sim_.TerminateProcess(pid));
+  EXPECT_FALSE(sim_.processes().TerminateProcess(pid));
 }
 
 // ---- The simulated recorder and previewer ----
 
 TEST_F(SimPlatformTest, RecorderCreatesItsOutputAndKeepsRunning) {
   Put("ffmpeg.exe");
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffmpeg.exe -i x -y "D:\Capture\out 1.mp4")",
-                              ShowMode::kMinimize));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x -y "D:\Capture\out 1.mp4")",
+                                          ShowMode::kMinimize));
   const uint32_t pid = NewestPid();
   EXPECT_TRUE(fs::is_regular_file(root_ / "out 1.mp4"));
-  sim_.DelayWithEvents(600'000);
+  sim_.events().DelayWithEvents(600'000);
   EXPECT_TRUE(Running(pid));
   EXPECT_NE(WindowTitled(R"(D:\Capture\ffmpeg.exe)"), nullptr);
 }
 
 TEST_F(SimPlatformTest, RecorderExitsSoonWhenTheFolderIsMissing) {
   Put("ffmpeg.exe");
-  ASSERT_TRUE(
-      sim_.RunProgram(R"(D:\Capture\ffmpeg.exe -i x D:\Capture\none\o.mp4)", ShowMode::kMinimize));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x D:\Capture\none\o.mp4)",
+                                          ShowMode::kMinimize));
   const uint32_t pid = NewestPid();
   EXPECT_TRUE(Running(pid));
-  sim_.DelayWithEvents(99);
+  sim_.events().DelayWithEvents(99);
   EXPECT_TRUE(Running(pid));
-  sim_.DelayWithEvents(1);
+  sim_.events().DelayWithEvents(1);
   EXPECT_FALSE(Running(pid));
   EXPECT_TRUE(sim_.AllWindows().empty());
   EXPECT_FALSE(fs::exists(root_ / "none"));
@@ -303,46 +308,80 @@ TEST_F(SimPlatformTest, RecorderExitsSoonWhenTheFolderIsMissing) {
 TEST_F(SimPlatformTest, RecorderLeavesAnExistingFileAndWaits) {
   Put("ffmpeg.exe");
   Put("old.mp4", "keep");
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffmpeg.exe -t 2 -i x old.mp4)", ShowMode::kMinimize));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -t 2 -i x old.mp4)",
+                                          ShowMode::kMinimize));
   const uint32_t pid = NewestPid();
-  sim_.DelayWithEvents(60'000);
+  sim_.events().DelayWithEvents(60'000);
   EXPECT_TRUE(Running(pid));
   EXPECT_EQ(ReadHostFile(root_ / "old.mp4"), "keep");
 }
 
 TEST_F(SimPlatformTest, RecorderEndsAfterItsDurationLimit) {
   Put("ffmpeg.exe");
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffmpeg.exe -i x -t 90 new.mp4)", ShowMode::kMinimize));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x -t 90 new.mp4)",
+                                          ShowMode::kMinimize));
   const uint32_t pid = NewestPid();
   EXPECT_TRUE(fs::exists(root_ / "new.mp4"));
-  sim_.DelayWithEvents(89'999);
+  sim_.events().DelayWithEvents(89'999);
   EXPECT_TRUE(Running(pid));
-  sim_.DelayWithEvents(1);
+  sim_.events().DelayWithEvents(1);
   EXPECT_FALSE(Running(pid));
   EXPECT_TRUE(fs::exists(root_ / "new.mp4"));
 }
 
 TEST_F(SimPlatformTest, PreviewerOpensItsWindowAfterTheDelay) {
   Put("ffplay.exe");
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffplay.exe -window_title 预览 -i x)", ShowMode::kHide));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffplay.exe -window_title 预览 -i x)",
+                                          ShowMode::kHide));
   const uint32_t pid = NewestPid();
-  sim_.DelayWithEvents(1499);
+  sim_.events().DelayWithEvents(1499);
   EXPECT_EQ(WindowTitled("预览"), nullptr);
-  sim_.DelayWithEvents(1);
+  sim_.events().DelayWithEvents(1);
   const SimWindow* video = WindowTitled("预览");
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->owner, pid);
   EXPECT_TRUE(video->visible);
-  EXPECT_EQ(sim_.ListVisibleWindows().front(), video->handle);
+  EXPECT_EQ(sim_.windows().ListVisibleWindows().front(), video->handle);
 
   // Without a window title no video window opens.
-  ASSERT_TRUE(sim_.RunProgram(R"(D:\Capture\ffplay.exe -i y)", ShowMode::kHide));
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffplay.exe -i y)", ShowMode::kHide));
   const std::size_t windows = sim_.AllWindows().size();
-  sim_.DelayWithEvents(10'000);
+  sim_.events().DelayWithEvents(10'000);
   EXPECT_EQ(sim_.AllWindows().size(), windows);
 }
 
-TEST(SimPlatformOptionsTest, PreviewWindowDelayIsAnOption) {
+// The machine knows no program by itself: what a program does is registered from outside, and
+// the newest registration of a name counts.
+TEST(SimPlatformOptionsTest, ProgramsDoOnlyWhatIsRegisteredForThem) {
+  const fs::path root = fs::temp_directory_path() / "morvane-tests" / "sim.programs";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  std::ofstream(root / "ffmpeg.exe") << "";
+  std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
+  SimOptions options;
+  options.root = root;
+  SimPlatform sim(options, *encoding);
+
+  ASSERT_TRUE(sim.processes().RunProgram("ffmpeg.exe -t 1 a.mp4", ShowMode::kHide));
+  sim.events().DelayWithEvents(5000);
+  EXPECT_FALSE(fs::exists(root / "a.mp4"));
+  EXPECT_EQ(sim.RunningProcesses().size(), 1u);
+
+  std::vector<std::string> seen;
+  sim.RegisterProgram("FFMPEG.EXE", SimulatedRecorder());
+  sim.RegisterProgram("ffmpeg.exe", [&](SimMachine& machine, const SimProcess& process,
+                                        const std::vector<std::string>& args) {
+    seen = args;
+    machine.ExitLater(process.pid, 200);
+  });
+  ASSERT_TRUE(sim.processes().RunProgram("ffmpeg.exe -t 1 b.mp4", ShowMode::kHide));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ffmpeg.exe", "-t", "1", "b.mp4"}));
+  sim.events().DelayWithEvents(200);
+  EXPECT_EQ(sim.RunningProcesses().size(), 1u);
+  EXPECT_FALSE(fs::exists(root / "b.mp4"));
+}
+
+TEST(SimPlatformOptionsTest, PreviewWindowDelayIsThePreviewersOwn) {
   const fs::path root = fs::temp_directory_path() / "morvane-tests" / "sim.preview-delay";
   fs::remove_all(root);
   fs::create_directories(root);
@@ -350,12 +389,12 @@ TEST(SimPlatformOptionsTest, PreviewWindowDelayIsAnOption) {
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
   SimOptions options;
   options.root = root;
-  options.preview_window_delay_ms = 300;
   SimPlatform sim(options, *encoding);
-  ASSERT_TRUE(sim.RunProgram(R"(ffplay.exe -window_title 预览)", ShowMode::kHide));
-  sim.DelayWithEvents(299);
+  sim.RegisterProgram("ffplay.exe", SimulatedPreviewer(300));
+  ASSERT_TRUE(sim.processes().RunProgram(R"(ffplay.exe -window_title 预览)", ShowMode::kHide));
+  sim.events().DelayWithEvents(299);
   EXPECT_EQ(sim.AllWindows().size(), 1u);
-  sim.DelayWithEvents(1);
+  sim.events().DelayWithEvents(1);
   ASSERT_EQ(sim.AllWindows().size(), 2u);
   EXPECT_EQ(sim.AllWindows().front().title, "预览");
 }
@@ -403,66 +442,66 @@ class FakeTimers : public TimerSource {
 
 TEST_F(SimPlatformTest, DelayWithEventsFiresTicksInTimeOrder) {
   FakeTimers timers;
-  timers.Add('a', 1000, sim_.MonotonicMs());
-  timers.Add('b', 700, sim_.MonotonicMs());
-  sim_.SetTimerSource(&timers);
-  sim_.DelayWithEvents(2500);
+  timers.Add('a', 1000, sim_.clock().MonotonicMs());
+  timers.Add('b', 700, sim_.clock().MonotonicMs());
+  sim_.events().SetTimerSource(&timers);
+  sim_.events().DelayWithEvents(2500);
   EXPECT_EQ(timers.ticks, (std::vector<std::pair<char, int64_t>>{
                               {'b', 700}, {'a', 1000}, {'b', 1400}, {'a', 2000}, {'b', 2100}}));
-  EXPECT_EQ(sim_.MonotonicMs(), 2500);
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 2500);
 
-  sim_.ProcessEvents();  // nothing more is due
+  sim_.events().ProcessEvents();  // nothing more is due
   EXPECT_EQ(timers.ticks.size(), 5u);
-  sim_.SetTimerSource(nullptr);
+  sim_.events().SetTimerSource(nullptr);
 }
 
 TEST_F(SimPlatformTest, TicksSeeWhatProgramsDidEarlier) {
   Put("ffplay.exe");
   std::vector<bool> seen;
   FakeTimers timers([&](char) { seen.push_back(WindowTitled("预览") != nullptr); });
-  timers.Add('w', 1000, sim_.MonotonicMs());
-  sim_.SetTimerSource(&timers);
-  ASSERT_TRUE(sim_.RunProgram(R"(ffplay.exe -window_title 预览)", ShowMode::kHide));
-  sim_.DelayWithEvents(2000);
+  timers.Add('w', 1000, sim_.clock().MonotonicMs());
+  sim_.events().SetTimerSource(&timers);
+  ASSERT_TRUE(sim_.processes().RunProgram(R"(ffplay.exe -window_title 预览)", ShowMode::kHide));
+  sim_.events().DelayWithEvents(2000);
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));  // the window opened at 1500
-  sim_.SetTimerSource(nullptr);
+  sim_.events().SetTimerSource(nullptr);
 }
 
 TEST_F(SimPlatformTest, SleepFiresNothing) {
   FakeTimers timers;
-  timers.Add('a', 1000, sim_.MonotonicMs());
-  sim_.SetTimerSource(&timers);
-  sim_.Sleep(3500);
+  timers.Add('a', 1000, sim_.clock().MonotonicMs());
+  sim_.events().SetTimerSource(&timers);
+  sim_.events().Sleep(3500);
   EXPECT_TRUE(timers.ticks.empty());
-  EXPECT_EQ(sim_.MonotonicMs(), 3500);
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 3500);
   // Handling events afterwards gives one late tick, not the missed ones.
-  sim_.ProcessEvents();
+  sim_.events().ProcessEvents();
   EXPECT_EQ(timers.ticks, (std::vector<std::pair<char, int64_t>>{{'a', 3500}}));
-  sim_.SetTimerSource(nullptr);
+  sim_.events().SetTimerSource(nullptr);
 }
 
 // ---- The clock ----
 
 TEST_F(SimPlatformTest, LocalTimeMovesByWholeSecondsWithTheMonotonicCount) {
-  EXPECT_EQ(sim_.MonotonicMs(), 0);
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 15}));
-  sim_.Sleep(999);
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 15}));
-  sim_.Sleep(1);
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 16}));
-  sim_.DelayWithEvents(16 * 3600 * 1000 + 29 * 60 * 1000 + 44 * 1000);
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2024, 5, 2, 1, 0, 0}));
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 0);
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 15}));
+  sim_.events().Sleep(999);
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 15}));
+  sim_.events().Sleep(1);
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2024, 5, 1, 8, 30, 16}));
+  sim_.events().DelayWithEvents(16 * 3600 * 1000 + 29 * 60 * 1000 + 44 * 1000);
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2024, 5, 2, 1, 0, 0}));
 }
 
 TEST_F(SimPlatformTest, SetLocalTimeRebasesAtTheCurrentMoment) {
-  sim_.Sleep(700);
+  sim_.events().Sleep(700);
   sim_.SetLocalTime({2022, 12, 31, 23, 59, 59});
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2022, 12, 31, 23, 59, 59}));
-  sim_.Sleep(500);  // 1200 ms on the count, 500 ms after the rebase
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2022, 12, 31, 23, 59, 59}));
-  sim_.Sleep(500);
-  EXPECT_EQ(AsArray(sim_.LocalNow()), (std::array<int, 6>{2023, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(sim_.MonotonicMs(), 1700);  // the monotonic count is not touched
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2022, 12, 31, 23, 59, 59}));
+  sim_.events().Sleep(500);  // 1200 ms on the count, 500 ms after the rebase
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2022, 12, 31, 23, 59, 59}));
+  sim_.events().Sleep(500);
+  EXPECT_EQ(AsArray(sim_.clock().LocalNow()), (std::array<int, 6>{2023, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(sim_.clock().MonotonicMs(), 1700);  // the monotonic count is not touched
 }
 
 // ---- The save dialog ----
@@ -470,10 +509,10 @@ TEST_F(SimPlatformTest, SetLocalTimeRebasesAtTheCurrentMoment) {
 TEST_F(SimPlatformTest, SaveDialogCancelsWhenNothingIsQueued) {
   SaveDialogRequest request;
   request.initial_name = "默认时间文件名";
-  EXPECT_EQ(sim_.SaveFileDialog(request), std::nullopt);
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), std::nullopt);
   ASSERT_TRUE(sim_.LastDialog().has_value());
   EXPECT_EQ(sim_.LastDialog()->initial_name, "默认时间文件名");
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(D:\Capture)");
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(D:\Capture)");
 }
 
 TEST_F(SimPlatformTest, SaveDialogAnswersFromTheQueueInOrder) {
@@ -486,23 +525,23 @@ TEST_F(SimPlatformTest, SaveDialogAnswersFromTheQueueInOrder) {
 
   SaveDialogRequest request;
   request.default_extension = "mp4";
-  EXPECT_EQ(sim_.SaveFileDialog(request), R"(E:\Media\show.mp4)");
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(E:\Media)");      // moved to the chosen folder
-  EXPECT_EQ(sim_.SaveFileDialog(request), std::nullopt);  // the user cancelled
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), R"(E:\Media\show.mp4)");
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(E:\Media)");        // moved to the chosen folder
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), std::nullopt);  // the user cancelled
   // Relative to the new current directory; an extension of its own is kept.
-  EXPECT_EQ(sim_.SaveFileDialog(request), R"(E:\Media\clip.avi)");
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), R"(E:\Media\clip.avi)");
   // A dot in a folder name is no extension of the file.
   request.keep_current_directory = true;
-  EXPECT_EQ(sim_.SaveFileDialog(request), R"(D:\Capture\v.1\take.mp4)");
-  EXPECT_EQ(sim_.CurrentDirectory(), R"(E:\Media)");
-  EXPECT_EQ(sim_.SaveFileDialog(request), std::nullopt);  // the queue is empty
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), R"(D:\Capture\v.1\take.mp4)");
+  EXPECT_EQ(sim_.files().CurrentDirectory(), R"(E:\Media)");
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), std::nullopt);  // the queue is empty
 }
 
 TEST_F(SimPlatformTest, SaveDialogWithoutDefaultExtensionKeepsTheName) {
   sim_.QueueDialogAnswer(R"(D:\Capture\plain)");
   SaveDialogRequest request;
   request.default_extension = "";
-  EXPECT_EQ(sim_.SaveFileDialog(request), R"(D:\Capture\plain)");
+  EXPECT_EQ(sim_.dialogs().SaveFileDialog(request), R"(D:\Capture\plain)");
 }
 
 }  // namespace

@@ -178,6 +178,7 @@ TEST_F(StartUpTest, ARestartRestoresLastIniWithTheStoredDeviceLists) {
   SimOptions options = Options(root_);
   options.start_time = {2024, 5, 2, 9, 0, 1};
   SimPlatform sim2(options, *encoding_);
+  RegisterSimulatedPrograms(sim2);
   sim2.SetDeviceListing(DeviceListing({"HD Webcam", "Line In (Sound)"}));
   App app2(sim2.platform(), sim2.RunDirectory());
   app2.Start();

@@ -320,17 +320,17 @@ TEST_F(X11WindowsTest, PostCloseMessageSendsDeleteWindowOnlyToWindowsThatTakeIt)
   EXPECT_EQ(List(), (Handles{takes, plain}));
 }
 
-TEST_F(X11WindowsTest, CloseWindowAsksTheWindowManagerToIconify) {
+TEST_F(X11WindowsTest, MinimiseWindowAsksTheWindowManagerToIconify) {
   const Window window = MakeMapped();
   XSync(display_, False);
   // Without a window manager nothing minimises it.
-  native_->CloseWindow(window);
+  native_->MinimiseWindow(window);
   EXPECT_EQ(List(), Handles{window});
 
   // Our connection now plays the window manager.
   XSelectInput(display_, root_, SubstructureRedirectMask);
   XSync(display_, False);
-  native_->CloseWindow(window);
+  native_->MinimiseWindow(window);
   const std::optional<XClientMessageEvent> message = NextClientMessage();
   XSelectInput(display_, root_, NoEventMask);
   ASSERT_TRUE(message.has_value());
@@ -377,7 +377,7 @@ TEST_F(X11WindowsTest, AVanishedWindowIsHarmless) {
     EXPECT_EQ(native_->GetWindowTitle(handle), "");
     EXPECT_EQ(native_->WindowPlace(handle), std::nullopt);
     native_->PostCloseMessage(handle);
-    native_->CloseWindow(handle);
+    native_->MinimiseWindow(handle);
     native_->MoveWindow(handle, {1, 2, 3, 4}, true);
   }
   // The failed requests' errors have arrived by now; the connection still serves.

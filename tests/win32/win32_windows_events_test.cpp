@@ -84,11 +84,11 @@ TEST_F(Win32WindowsTest, MoveWindowPlacesTheOuterRectangle) {
   EXPECT_EQ((Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}), (Rect{623, 40, 573, 448}));
 }
 
-TEST_F(Win32WindowsTest, CloseWindowMinimisesWithoutClosing) {
-  windows_.CloseWindow(handle_);
+TEST_F(Win32WindowsTest, MinimiseWindowMinimisesWithoutClosing) {
+  windows_.MinimiseWindow(handle_);
   EXPECT_TRUE(::IsIconic(hwnd_));
   EXPECT_TRUE(::IsWindow(hwnd_));
-  windows_.CloseWindow(kNoWindow);  // no window: nothing happens
+  windows_.MinimiseWindow(kNoWindow);  // no window: nothing happens
   windows_.MoveWindow(kNoWindow, Rect{0, 0, 10, 10}, true);
 }
 

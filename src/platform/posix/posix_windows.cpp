@@ -34,9 +34,9 @@ void PosixWindows::PostCloseMessage(WindowHandle window) {
   }
 }
 
-void PosixWindows::CloseWindow(WindowHandle window) {
+void PosixWindows::MinimiseWindow(WindowHandle window) {
   if (!ChildRegistry::IsConsoleWindow(window) && foreign_ != nullptr && window != kNoWindow) {
-    foreign_->CloseWindow(window);
+    foreign_->MinimiseWindow(window);
   }
 }
 

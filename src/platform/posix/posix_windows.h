@@ -20,7 +20,7 @@ class ForeignWindows {
   virtual std::vector<WindowHandle> ListVisibleWindows() = 0;
   virtual std::string GetWindowTitle(WindowHandle window) = 0;
   virtual void PostCloseMessage(WindowHandle window) = 0;
-  virtual void CloseWindow(WindowHandle window) = 0;
+  virtual void MinimiseWindow(WindowHandle window) = 0;
   virtual void MoveWindow(WindowHandle window, const Rect& place, bool repaint) = 0;
   // The screen's area, when the system knows it.
   virtual std::optional<Rect> ScreenArea() = 0;
@@ -41,7 +41,7 @@ class PosixWindows final : public Windows {
   // A console window: its child gets one SIGINT, on the first request only.
   void PostCloseMessage(WindowHandle window) override;
   // A console window cannot be minimised or moved here; these leave it alone.
-  void CloseWindow(WindowHandle window) override;
+  void MinimiseWindow(WindowHandle window) override;
   void MoveWindow(WindowHandle window, const Rect& place, bool repaint) override;
   Rect ScreenArea() override;
 

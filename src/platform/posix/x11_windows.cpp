@@ -128,7 +128,7 @@ class X11Windows final : public NativeWindowSystem {
 
   // Asks the window manager to iconify the window (WM_CHANGE_STATE to the root). Without a
   // window manager nobody answers and the window stays as it is: X itself has no minimised state.
-  void CloseWindow(WindowHandle handle) override {
+  void MinimiseWindow(WindowHandle handle) override {
     const Window window = ToX(handle);
     if (window == 0) return;
     XIconifyWindow(display_, window, screen_);

@@ -69,7 +69,7 @@ class Win32Windows final : public Windows {
   std::vector<WindowHandle> ListVisibleWindows() override;
   std::string GetWindowTitle(WindowHandle window) override;
   void PostCloseMessage(WindowHandle window) override;
-  void CloseWindow(WindowHandle window) override;
+  void MinimiseWindow(WindowHandle window) override;
   void MoveWindow(WindowHandle window, const Rect& place, bool repaint) override;
   // The primary monitor's work area (the screen without the task bar).
   Rect ScreenArea() override;

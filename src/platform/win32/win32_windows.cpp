@@ -42,7 +42,7 @@ void Win32Windows::PostCloseMessage(WindowHandle window) {
   if (window != kNoWindow) ::PostMessageW(ToHwnd(window), WM_CLOSE, 0, 0);
 }
 
-void Win32Windows::CloseWindow(WindowHandle window) {
+void Win32Windows::MinimiseWindow(WindowHandle window) {
   if (window != kNoWindow) ::CloseWindow(ToHwnd(window));
 }
 

@@ -22,6 +22,7 @@
 #include "app/app.h"
 #include "platform/host_files.h"
 #include "platform/sim/sim_platform.h"
+#include "ui/headless/sim_programs.h"
 #if !defined(_WIN32)
 #include "platform/posix/native_windows.h"
 #include "platform/posix/paths.h"
@@ -59,9 +60,9 @@ fs::path ExecutableFolder(const std::string& argv0) {
   return ec ? fs::current_path() : self.parent_path();
 }
 
-class SimMachine final : public morvane::ScriptMachine {
+class SimScriptMachine final : public morvane::ScriptMachine {
  public:
-  explicit SimMachine(morvane::SimPlatform& sim) : sim_(sim) {}
+  explicit SimScriptMachine(morvane::SimPlatform& sim) : sim_(sim) {}
 
   std::vector<Command> Commands() override {
     std::vector<Command> commands;
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
   using namespace morvane;
   bool simulate = false;
   SimOptions options;
+  int preview_delay_ms = kDefaultPreviewWindowDelayMs;
   std::string script_path = "-";
   std::string run_directory_name = options.run_directory;
   std::string devices_path;
@@ -175,7 +177,7 @@ int main(int argc, char** argv) {
         char* end = nullptr;
         const double seconds = std::strtod(v, &end);
         if (*end != '\0' || !(seconds >= 0)) return Usage("bad --preview-delay value");
-        options.preview_window_delay_ms = static_cast<int>(std::llround(seconds * 1000));
+        preview_delay_ms = static_cast<int>(std::llround(seconds * 1000));
       } else {
         devices_path = v;
       }
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
   options.root = folder;
 
   SimPlatform sim(options, *encoding);
+  RegisterSimulatedPrograms(sim, preview_delay_ms);
   if (!devices_path.empty()) {
     std::optional<std::string> listing = ReadHostFile(devices_path);
     if (!listing) return Usage("cannot read " + devices_path);
@@ -245,7 +248,7 @@ int main(int argc, char** argv) {
   }
 
   App app(sim.platform(), sim.RunDirectory());
-  SimMachine machine(sim);
+  SimScriptMachine machine(sim);
   ScriptRunner runner(app, machine, &sim, *encoding, std::cout);
   return RunScript(app, runner, script, script_path);
 }

@@ -1,0 +1,57 @@
+#include "ui/headless/sim_programs.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host_files.h"
+#include "text/numbers.h"
+
+namespace morvane {
+namespace {
+
+// The argument after `option`, when there is one.
+std::optional<std::string> ValueAfter(const std::vector<std::string>& args,
+                                      std::string_view option) {
+  for (std::size_t i = 1; i + 1 < args.size(); ++i) {
+    if (args[i] == option) return args[i + 1];
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SimProgram SimulatedRecorder() {
+  return [](SimMachine& machine, const SimProcess& process, const std::vector<std::string>& args) {
+    if (args.size() < 2) return;
+    std::optional<std::filesystem::path> output = machine.HostPath(args.back());
+    std::error_code ec;
+    if (!output || !std::filesystem::is_directory(output->parent_path(), ec)) {
+      machine.ExitLater(process.pid, 100);
+      return;
+    }
+    if (std::filesystem::exists(*output, ec)) return;
+    WriteHostFileAtomically(*output, "simulated recording\n");
+    if (std::optional<std::string> limit = ValueAfter(args, "-t")) {
+      const double seconds = std::max(TextToNumber(*limit), 0.0);
+      machine.ExitLater(process.pid, static_cast<int64_t>(seconds * 1000));
+    }
+  };
+}
+
+SimProgram SimulatedPreviewer(int window_delay_ms) {
+  return [window_delay_ms](SimMachine& machine, const SimProcess& process,
+                           const std::vector<std::string>& args) {
+    if (std::optional<std::string> title = ValueAfter(args, "-window_title")) {
+      machine.OpenWindowLater(process.pid, window_delay_ms, *title);
+    }
+  };
+}
+
+void RegisterSimulatedPrograms(SimPlatform& sim, int preview_window_delay_ms) {
+  sim.RegisterProgram("ffmpeg.exe", SimulatedRecorder());
+  sim.RegisterProgram("ffplay.exe", SimulatedPreviewer(preview_window_delay_ms));
+}
+
+}  // namespace morvane
