@@ -7,6 +7,7 @@
 #include "model/messages.h"
 #include "model/run_log.h"
 #include "model/window_search.h"
+#include "preview/preview.h"
 #include "settings/restore.h"
 #include "settings/settings_files.h"
 
@@ -58,10 +59,7 @@ void ShutDown(Context& ctx) {
     ctx.platform.windows.PostCloseMessage(recorder);
   }
   // No file stays open between profile calls, so there is no file left to close here.
-  // Every previewer running when the list is taken ends, each by its own process id.
-  for (const ProcessEntry& process : ctx.platform.processes.ListProcesses()) {
-    if (process.exe_name == "ffplay.exe") ctx.platform.processes.TerminateProcess(process.pid);
-  }
+  EndEveryPreviewer(ctx);
   SaveSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
 }
 

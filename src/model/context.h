@@ -11,16 +11,9 @@
 
 namespace morvane {
 
-struct Context {
-  // `run_directory` is the folder of the tool's executable, without a trailing backslash.
-  Context(Platform& platform, std::string run_directory);
-
-  Platform& platform;
-  WindowModel window;
-
-  const std::string RunDirectory;
-  // Recorder command line and its fragments, composed when a recording or preview starts.
-  std::string RecorderPath;
+// The fragments the recorder's argument text is joined from, composed when a recording or a
+// preview starts.
+struct RecorderFragments {
   std::string SourceArgs;
   std::string VideoInputArg;
   std::string AudioInputArg;
@@ -29,6 +22,18 @@ struct Context {
   std::string MaxRateArg;
   std::string DurationArg;
   std::string DeinterlaceArg;
+};
+
+struct Context : public RecorderFragments {
+  // `run_directory` is the folder of the tool's executable, without a trailing backslash.
+  Context(Platform& platform, std::string run_directory);
+
+  Platform& platform;
+  WindowModel window;
+
+  const std::string RunDirectory;
+  // The recorder's program; its command fragments are the RecorderFragments base.
+  std::string RecorderPath;
   // The text a window search looks for in window titles.
   std::string SearchTitle;
   // The number of the last numbered log entry.

@@ -4,22 +4,14 @@
 #include <utility>
 
 #include "text/gbk_text.h"
+#include "text/path_text.h"
 
 namespace morvane {
-namespace {
-
-bool StartsWithDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
-
-}  // namespace
-
 std::string FullPathIn(Files& files, std::string_view name) {
   // "/" never occurs inside a double-byte character, so it can be replaced byte by byte.
   std::string path(name);
   std::replace(path.begin(), path.end(), '/', '\\');
-  if ((!path.empty() && path[0] == '\\') || StartsWithDrive(path)) return path;
+  if ((!path.empty() && path[0] == '\\') || HasDriveLetter(path)) return path;
   std::string folder = files.CurrentDirectory();
   if (!folder.empty() && FindLastText(folder, "\\") != static_cast<int>(folder.size())) {
     folder += '\\';
@@ -53,7 +45,7 @@ std::optional<std::string> ScriptedDialogs::SaveFileDialog(const SaveDialogReque
   // browsed to. A root folder keeps its backslash.
   if (!request.keep_current_directory && last_backslash > 0) {
     std::size_t folder_end = static_cast<std::size_t>(last_backslash) - 1;
-    if (folder_end == 0 || (folder_end == 2 && StartsWithDrive(chosen))) ++folder_end;
+    if (folder_end == 0 || (folder_end == 2 && HasDriveLetter(chosen))) ++folder_end;
     files_.SetCurrentDirectory(chosen.substr(0, folder_end));
   }
   return chosen;

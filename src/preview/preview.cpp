@@ -80,18 +80,24 @@ void PlacePreviewWindow(Context& ctx) {
 }
 
 void ClosePreviews(Context& ctx) {
+  EndEveryPreviewer(ctx, [&] {
+    AppendLogEntry(ctx, msg::kPreviewClosed, 2, false);
+    ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
+  });
+}
+
+}  // namespace
+
+void EndEveryPreviewer(Context& ctx, const std::function<void()>& before_each) {
   Processes& processes = ctx.platform.processes;
   // Each listed previewer is ended by its own process id, so one that is still ending cannot be
   // hit twice while another keeps running.
   for (const ProcessEntry& process : processes.ListProcesses()) {
     if (process.exe_name != kPreviewerExe) continue;
-    AppendLogEntry(ctx, msg::kPreviewClosed, 2, false);
+    if (before_each) before_each();
     processes.TerminateProcess(process.pid);
-    ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
   }
 }
-
-}  // namespace
 
 std::string PreviewVideoInputArg(std::string_view video_item) {
   return "  -f dshow -i video=" + QuoteDeviceName(video_item);

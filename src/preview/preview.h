@@ -1,6 +1,7 @@
 // The live preview of the chosen source beside the main window, and its watchdog.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::string PreviewDeviceCommand(std::string_view run_directory, std::string_vie
                                  std::string_view video_input_arg);
 std::string PreviewStreamCommand(std::string_view run_directory, std::string_view deinterlace_arg,
                                  std::string_view url);
+
+// Ends every previewer running when the process list is taken, each by its own process id;
+// `before_each` runs before each one is ended.
+void EndEveryPreviewer(Context& ctx, const std::function<void()>& before_each = {});
 
 void OnPreviewBoxClicked(Context& ctx);
 void OnPreviewWatchdogTick(Context& ctx);

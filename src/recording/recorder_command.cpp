@@ -109,19 +109,9 @@ RecordingOptions ReadRecordingOptions(const Context& ctx) {
 }
 
 std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path) {
-  const RecorderFragments previous{ctx.SourceArgs,   ctx.VideoInputArg, ctx.AudioInputArg,
-                                   ctx.FrameRateArg, ctx.BitrateArg,    ctx.MaxRateArg,
-                                   ctx.DurationArg,  ctx.DeinterlaceArg};
-  const RecorderFragments f = ComposeFragments(ReadRecordingOptions(ctx), previous);
-  ctx.SourceArgs = f.SourceArgs;
-  ctx.VideoInputArg = f.VideoInputArg;
-  ctx.AudioInputArg = f.AudioInputArg;
-  ctx.FrameRateArg = f.FrameRateArg;
-  ctx.BitrateArg = f.BitrateArg;
-  ctx.MaxRateArg = f.MaxRateArg;
-  ctx.DurationArg = f.DurationArg;
-  ctx.DeinterlaceArg = f.DeinterlaceArg;
-  return JoinRecorderArguments(f, output_path);
+  RecorderFragments& fragments = ctx;
+  fragments = ComposeFragments(ReadRecordingOptions(ctx), fragments);
+  return JoinRecorderArguments(fragments, output_path);
 }
 
 void ComposeDurationArg(Context& ctx) {
@@ -151,12 +141,16 @@ void OnVideoDeviceSelected(Context& ctx) {
   ctx.window.SetChecked(Ctl::选择框2预览, false);
 }
 
+void ShowMaximumRateForMode(WindowModel& w) {
+  const bool variable = w.Selection(Ctl::组合框选码率) == 1;
+  w.SetVisible(Ctl::透明标签码率箭头, variable);
+  w.SetVisible(Ctl::组合框码率值2, variable);
+}
+
 void OnBitrateModeSelected(Context& ctx) {
   using enum Ctl;
   WindowModel& w = ctx.window;
-  const bool variable = w.Selection(组合框选码率) == 1;
-  w.SetVisible(透明标签码率箭头, variable);
-  w.SetVisible(组合框码率值2, variable);
+  ShowMaximumRateForMode(w);
   // The items at the current selections, not the typed texts.
   SetCaption(ctx, SelectedItemText(w, 组合框码率值1) + "-" + SelectedItemText(w, 组合框码率值2));
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace morvane {
+#include "model/context.h"
 
-struct Context;
+namespace morvane {
 
 // The recording options as the window holds them when a recorder starts.
 struct RecordingOptions {
@@ -26,18 +26,6 @@ struct RecordingOptions {
   std::string minutes;
   bool deinterlace = false;
   int32_t field_order = -1;  // the item value at the field-order list's selection
-};
-
-// The fragments the recorder's argument text is joined from.
-struct RecorderFragments {
-  std::string SourceArgs;
-  std::string VideoInputArg;
-  std::string AudioInputArg;
-  std::string FrameRateArg;
-  std::string BitrateArg;
-  std::string MaxRateArg;
-  std::string DurationArg;
-  std::string DeinterlaceArg;
 };
 
 // Every fragment from the options. With neither source selected the source fragments of
@@ -71,6 +59,8 @@ std::string QuoteDeviceName(std::string_view item);
 void OnDeviceSourceClicked(Context& ctx);
 void OnPullSourceClicked(Context& ctx);
 void OnVideoDeviceSelected(Context& ctx);
+// The maximum bitrate and its arrow show exactly while the bitrate mode is variable (item 1).
+void ShowMaximumRateForMode(WindowModel& w);
 void OnBitrateModeSelected(Context& ctx);
 
 }  // namespace morvane

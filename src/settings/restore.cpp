@@ -29,9 +29,7 @@ void ApplyRestoredSettings(Context& ctx) {
   if (w.Checked(Ctl::单选框设备)) OnDeviceSourceClicked(ctx);
   if (w.Checked(Ctl::单选框rtmp)) OnPullSourceClicked(ctx);
 
-  const bool variable_bitrate = w.Selection(Ctl::组合框选码率) == 1;
-  w.SetVisible(Ctl::组合框码率值2, variable_bitrate);
-  w.SetVisible(Ctl::透明标签码率箭头, variable_bitrate);
+  ShowMaximumRateForMode(w);
 
   for (const auto& [combo, index] : kDefaultItems) {
     if (w.Text(combo).empty()) w.SetSelection(combo, index);

@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "platform/encoding.h"
 #include "platform/sim/sim_platform.h"
+#include "test_folder.h"
 #include "ui/headless/sim_programs.h"
 
 namespace morvane {
@@ -18,17 +19,6 @@ namespace morvane {
 class AppFixture : public ::testing::Test {
  protected:
   AppFixture() { RegisterSimulatedPrograms(sim_); }
-
-  // The folder behind RunDirectory ("D:\Capture"), holding ffmpeg.exe and ffplay.exe unless a
-  // test removes them before Start().
-  static std::filesystem::path FreshFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane-tests" /
-                                   (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-  }
 
   static SimOptions Options(const std::filesystem::path& root) {
     SimOptions options;
@@ -51,7 +41,9 @@ class AppFixture : public ::testing::Test {
     PutFile("ffplay.exe");
   }
 
-  std::filesystem::path root_ = FreshFolder();
+  // The folder behind RunDirectory ("D:\\Capture"), holding ffmpeg.exe and ffplay.exe unless a
+  // test removes them before Start().
+  std::filesystem::path root_ = FreshTestFolder();
   std::unique_ptr<Encoding> encoding_ = MakeSystemEncoding();
   SimPlatform sim_{Options(root_), *encoding_};
   App app_{sim_.platform(), sim_.RunDirectory()};

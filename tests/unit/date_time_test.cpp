@@ -272,11 +272,24 @@ class FixedClock final : public Clock {
   DateFields now_;
 };
 
+// A clock that gives the next second at every read.
+class TickingClock final : public Clock {
+ public:
+  DateFields LocalNow() override { return {2022, 12, 31, 23, 59, second_++}; }
+  int64_t MonotonicMs() override { return 0; }
+
+ private:
+  int second_ = 58;
+};
+
 TEST(CurrentDateTimeTest, BuildsTheValueFromTheLocalFields) {
   FixedClock clock({2022, 11, 5, 9, 5, 3});
   EXPECT_EQ(CurrentDateTime(clock), At(2022, 11, 5, 9, 5, 3));
-  // Two reads within one second are equal.
-  EXPECT_EQ(CurrentDateTime(clock), CurrentDateTime(clock));
+  // Each call reads the clock anew; a second past 59 carries into the next year.
+  TickingClock ticking;
+  EXPECT_EQ(CurrentDateTime(ticking), At(2022, 12, 31, 23, 59, 58));
+  EXPECT_EQ(CurrentDateTime(ticking), At(2022, 12, 31, 23, 59, 59));
+  EXPECT_EQ(CurrentDateTime(ticking), At(2023, 1, 1, 0, 0, 0));
 }
 
 // The POSIX clock follows the TZ variable; the Windows clock follows the system's time-zone

@@ -12,6 +12,7 @@
 #include "model/run_log.h"
 #include "platform/encoding.h"
 #include "platform/sim/sim_platform.h"
+#include "test_folder.h"
 #include "ui/headless/sim_programs.h"
 
 namespace morvane {
@@ -39,15 +40,6 @@ class PreviewFixture : public ::testing::Test {
     // Start-up writes entry 1 and perhaps plain lines; what follows is this test's.
     ASSERT_EQ(app_.LogCounter, 1);
     start_log_ = Log();
-  }
-
-  static std::filesystem::path FreshFolder() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane-tests" /
-                                   (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
   }
 
   static SimOptions Options(const std::filesystem::path& root) {
@@ -103,7 +95,7 @@ class PreviewFixture : public ::testing::Test {
   }
   bool Idle() const { return w_.Enabled(Ctl::按钮_开始录制) && !w_.Enabled(Ctl::按钮_停止录制); }
 
-  std::filesystem::path root_ = FreshFolder();
+  std::filesystem::path root_ = FreshTestFolder();
   std::unique_ptr<Encoding> encoding_ = MakeSystemEncoding();
   SimPlatform sim_;
   App app_{sim_.platform(), sim_.RunDirectory()};

@@ -441,8 +441,7 @@ TEST_F(RecorderCommandTest, BitrateModeCaptionIgnoresTypedRates) {
 // The window as created, before start-up writes any selection.
 TEST(RecorderCommandWindowTest, BitrateModeCaptionOfTheWindowAsCreated) {
   SimOptions options;
-  options.root = std::filesystem::temp_directory_path() / "morvane-tests" / "RecorderAsCreated";
-  std::filesystem::create_directories(options.root);
+  options.root = FreshTestFolder();
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
   SimPlatform sim(options, *encoding);
   App app(sim.platform(), sim.RunDirectory());

@@ -16,6 +16,7 @@
 
 #include "platform/encoding.h"
 #include "platform/host_files.h"
+#include "test_folder.h"
 #include "ui/headless/sim_programs.h"
 
 namespace morvane {
@@ -30,15 +31,6 @@ std::array<int, 6> AsArray(const DateFields& f) {
 class SimPlatformTest : public testing::Test {
  protected:
   SimPlatformTest() { RegisterSimulatedPrograms(sim_); }
-
-  static fs::path FreshRoot() {
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::temp_directory_path() / "morvane-tests" /
-                    (std::string("sim.") + info->test_suite_name() + "." + info->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-    return root;
-  }
 
   static SimOptions Options(const fs::path& root) {
     SimOptions options;
@@ -77,7 +69,7 @@ class SimPlatformTest : public testing::Test {
 
   uint32_t NewestPid() const { return sim_.RunningProcesses().back().pid; }
 
-  fs::path root_ = FreshRoot();
+  fs::path root_ = FreshTestFolder("sim.");
   std::unique_ptr<Encoding> encoding_ = MakeSystemEncoding();
   SimPlatform sim_{Options(root_), *encoding_};
 };
@@ -353,9 +345,7 @@ TEST_F(SimPlatformTest, PreviewerOpensItsWindowAfterTheDelay) {
 // The machine knows no program by itself: what a program does is registered from outside, and
 // the newest registration of a name counts.
 TEST(SimPlatformOptionsTest, ProgramsDoOnlyWhatIsRegisteredForThem) {
-  const fs::path root = fs::temp_directory_path() / "morvane-tests" / "sim.programs";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = FreshTestFolder("sim.");
   std::ofstream(root / "ffmpeg.exe") << "";
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
   SimOptions options;
@@ -382,9 +372,7 @@ TEST(SimPlatformOptionsTest, ProgramsDoOnlyWhatIsRegisteredForThem) {
 }
 
 TEST(SimPlatformOptionsTest, PreviewWindowDelayIsThePreviewersOwn) {
-  const fs::path root = fs::temp_directory_path() / "morvane-tests" / "sim.preview-delay";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = FreshTestFolder("sim.");
   std::ofstream(root / "ffplay.exe") << "";
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
   SimOptions options;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,12 +102,10 @@ TEST_F(StartUpTest, WithoutTheRecorderDisablesTheRecordingControlsAndSkipsDiscov
 
   EXPECT_EQ(Log(), std::string(kInitialLog) + std::string(kFirstEntry) +
                        std::string(kRecorderMissingLine));
+  // Stop, disabled already by the window as created, comes last in control order.
   std::vector<Ctl> expected = kRecordingControls;
   expected.push_back(按钮_停止录制);
-  std::vector<Ctl> disabled = Disabled(w_);
-  std::sort(expected.begin(), expected.end());
-  std::sort(disabled.begin(), disabled.end());
-  EXPECT_EQ(disabled, expected);
+  EXPECT_EQ(Disabled(w_), expected);
   EXPECT_EQ(w_.ItemCount(组合框1视频设备), 0);
   EXPECT_TRUE(w_.Enabled(组合框1视频设备));
   EXPECT_TRUE(w_.Enabled(组合框2音频设备));

@@ -4,14 +4,10 @@
 
 #include "platform/encoding.h"
 #include "text/gbk_text.h"
+#include "text/path_text.h"
 
 namespace morvane {
 namespace {
-
-bool HasDrive(std::string_view path) {
-  return path.size() >= 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-}
 
 // The components of an absolute path "X:\a\b", with "." and ".." resolved.
 std::vector<std::string> Components(std::string_view absolute) {
@@ -52,7 +48,7 @@ void SimMachine::SetLocalTime(const DateFields& fields) {
 std::string SimMachine::Absolute(std::string_view path) const {
   std::string p(path);
   std::replace(p.begin(), p.end(), '/', '\\');
-  if (HasDrive(p)) {
+  if (HasDriveLetter(p)) {
     return p.size() > 2 && p[2] == '\\' ? p : p.substr(0, 2) + "\\" + p.substr(2);
   }
   if (!p.empty() && p[0] == '\\') return current_directory_.substr(0, 2) + p;
@@ -61,7 +57,7 @@ std::string SimMachine::Absolute(std::string_view path) const {
 
 std::optional<std::filesystem::path> SimMachine::HostPath(std::string_view path) const {
   const std::vector<std::string> parts = Components(Absolute(path));
-  if (parts.empty() || !HasDrive(parts[0])) return std::nullopt;
+  if (parts.empty() || !HasDriveLetter(parts[0])) return std::nullopt;
   const std::vector<std::string> home = Components(options_.run_directory);
   std::size_t skip = 0;
   std::filesystem::path host = options_.root;

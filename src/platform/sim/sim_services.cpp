@@ -4,17 +4,9 @@
 
 #include "platform/host_files.h"
 #include "text/command_line.h"
+#include "text/path_text.h"
 
 namespace morvane {
-namespace {
-
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 bool SimFiles::Exists(std::string_view path) {
   std::optional<std::filesystem::path> host = m_.HostPath(path);
   return host && HostEntryExists(*host);

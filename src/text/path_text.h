@@ -1,0 +1,14 @@
+// Windows paths as GBK text.
+#pragma once
+
+#include <string_view>
+
+namespace morvane {
+
+// True when the path starts with a drive, such as "D:".
+bool HasDriveLetter(std::string_view path);
+// The part behind the last backslash or slash; the whole path when it has none. A GBK second
+// byte of 0x5C counts as no backslash.
+std::string_view FileNameOf(std::string_view path);
+
+}  // namespace morvane
