@@ -448,6 +448,50 @@ TEST_F(PosixPlatformTest, EventLoopNoticesAChildsEnd) {
   EXPECT_TRUE(Reported("child.log", "interrupted"));
 }
 
+TEST_F(PosixPlatformTest, TerminationSignalsAreRecordedAndEndTheDelay) {
+  // The signal arrives while the loop would sleep for an hour; only the signal can end the delay.
+  for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    posix_.reset();
+    posix_ = std::make_unique<PosixPlatform>();
+    posix_->events().CatchTerminationSignals();
+    EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+    ASSERT_EQ(::raise(signo), 0);
+    // A second signal does not replace the first.
+    ASSERT_EQ(::raise(signo == SIGTERM ? SIGHUP : SIGTERM), 0);
+    platform().events.DelayWithEvents(3'600'000);
+    EXPECT_EQ(posix_->events().TerminationSignal(), signo);
+  }
+  posix_.reset();
+  posix_ = std::make_unique<PosixPlatform>();
+  EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+}
+
+TEST_F(PosixPlatformTest, SignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+  posix_->events().CatchTerminationSignals();
+  ASSERT_EQ(::raise(SIGHUP), 0);
+  platform().events.DelayWithEvents(10);
+  EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+  ::sigaction(SIGHUP, &before, nullptr);
+}
+
+TEST_F(PosixPlatformTest, ShutDownWaitsOnlyForInterruptedChildren) {
+  ASSERT_TRUE(Start(Program(), ShowMode::kMinimize, "interrupted.log"));
+  ASSERT_TRUE(WaitForReport("interrupted.log", "ready"));
+  const WindowHandle console = Newest().console;
+  ASSERT_TRUE(Start(Program(), ShowMode::kMinimize, "running.log"));
+  ASSERT_TRUE(WaitForReport("running.log", "ready"));
+  platform().windows.PostCloseMessage(console);
+  posix_->children().WaitForInterrupted();
+  EXPECT_TRUE(Reported("interrupted.log", "interrupted"));
+  ASSERT_EQ(posix_->children().Running().size(), 1u);
+  EXPECT_FALSE(Reported("running.log", "interrupted"));
+}
+
 // ---- Files ----
 
 TEST_F(PosixPlatformTest, FilesUseTranslatedPaths) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -120,12 +121,20 @@ class PosixMachine final : public morvane::ScriptMachine {
 #endif
 
 // Starts the tool, runs the script line by line and closes the window; the exit status.
+// `termination_signal`, when given, tells of a signal that asks the process to end: the window is
+// then closed as by the user, the rest of the script is dropped, and the status is 128 + signal.
 int RunScript(morvane::App& app, morvane::ScriptRunner& runner, const std::string& script,
-              const std::string& script_path) {
+              const std::string& script_path, const std::function<int()>& termination_signal = {}) {
+  const auto signalled = [&]() -> int {
+    const int signo = termination_signal ? termination_signal() : 0;
+    if (signo != 0 && !app.Destroyed()) app.Close();
+    return signo;
+  };
   app.Start();
   std::istringstream lines(script);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
+    if (const int signo = signalled()) return 128 + signo;
     std::string error;
     if (!runner.RunLine(line, error)) {
       std::cout.flush();
@@ -134,7 +143,8 @@ int RunScript(morvane::App& app, morvane::ScriptRunner& runner, const std::strin
       return 2;
     }
   }
-  app.Close();
+  if (const int signo = signalled()) return 128 + signo;
+  if (!app.Destroyed()) app.Close();
   return 0;
 }
 
@@ -215,6 +225,8 @@ int main(int argc, char** argv) {
     PosixOptions posix_options;
     posix_options.child_output = child_output;
     PosixPlatform posix(posix_options);
+    // A signal ends the tool as closing its window does, between two events.
+    posix.events().CatchTerminationSignals();
     // With a display, the other programs' windows (the preview's above all) are listed too; the
     // window takes its screen area from there, so this comes before the App.
     std::unique_ptr<NativeWindowSystem> native = OpenNativeWindowSystem(posix.encoding());
@@ -227,7 +239,11 @@ int main(int argc, char** argv) {
     App app(posix.platform(), *run_directory);
     PosixMachine machine(posix, native.get());
     ScriptRunner runner(app, machine, nullptr, posix.encoding(), std::cout);
-    return RunScript(app, runner, script, script_path);
+    const int status = RunScript(app, runner, script, script_path,
+                                 [&posix] { return posix.events().TerminationSignal(); });
+    std::cout.flush();
+    posix.children().WaitForInterrupted();
+    return status;
 #endif
   }
 
