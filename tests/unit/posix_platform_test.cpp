@@ -479,6 +479,24 @@ TEST_F(PosixPlatformTest, SignalIgnoredAtStartStaysIgnored) {
   ::sigaction(SIGHUP, &before, nullptr);
 }
 
+TEST_F(PosixPlatformTest, ChildGetsSigintWhenItsParentDies) {
+  // A process of its own starts the child and dies without a word, as a killed tool does.
+  ::setenv("MORVANE_FAKE_CHILD_LOG", (root_ / "orphan.log").c_str(), 1);
+  const std::string command_line = Program();
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    PosixPlatform own;
+    const bool started = own.platform().processes.RunProgram(command_line, ShowMode::kMinimize);
+    const bool ready = started && Eventually([&] { return Reported("orphan.log", "ready"); });
+    std::_Exit(ready ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WaitForReport("orphan.log", "interrupted")) << Report("orphan.log");
+}
+
 TEST_F(PosixPlatformTest, ShutDownWaitsOnlyForInterruptedChildren) {
   ASSERT_TRUE(Start(Program(), ShowMode::kMinimize, "interrupted.log"));
   ASSERT_TRUE(WaitForReport("interrupted.log", "ready"));
