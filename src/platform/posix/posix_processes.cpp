@@ -139,7 +139,13 @@ bool PosixProcesses::TerminateProcess(uint32_t pid) {
 std::string PosixProcesses::CaptureConsoleOutput(std::string_view command) {
   const std::optional<std::string> utf8 = GbkToUtf8(encoding_, command);
   if (!utf8) return {};
-  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15));
+  // A signal that ends the process ends a listing that hangs, rather than the bound.
+  const CaptureInterrupt interrupt{signals_.fd(), [this] {
+                                     signals_.Drain();
+                                     return signals_.TerminationSignal() != 0;
+                                   }};
+  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15),
+                                   kCaptureLimit, interrupt);
 }
 
 std::string InterpreterScript(std::string_view command_utf8) {
