@@ -147,6 +147,12 @@ bool MainWindow::Create() {
   window_class.hInstance = instance_;
   window_class.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  // The program's icon (resource 1), at the sizes the caption and the task switcher use.
+  window_class.hIcon = static_cast<HICON>(
+      ::LoadImageW(instance_, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  window_class.hIconSm = static_cast<HICON>(
+      ::LoadImageW(instance_, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
   window_class.lpszClassName = kMainWindowClass;
   if (::RegisterClassExW(&window_class) == 0) return false;
 
