@@ -70,13 +70,8 @@ cp "$cache/ffmpeg.exe" "$work/app/ffmpeg.exe"
 # itself, so that the screenshot shows the caption.
 bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ \
   /d N /f >/dev/null
-# A Chinese Windows has SimSun (宋体) and SimHei (黑体); the window's blank-padded captions are
-# measured in SimSun's half-width blanks. Here the WenQuanYi fonts stand in for them, the
-# monospaced one for its half-width Latin letters and blanks.
-for face in SimSun 宋体 NSimSun 新宋体 SimHei 黑体; do
-  bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
-    /t REG_SZ /d "WenQuanYi Micro Hei Mono" /f >/dev/null
-done
+# The window is drawn with the fonts the machine has: where SimSun (宋体) and SimHei (黑体) are
+# missing, the program picks the installed CJK face closest to SimSun's metrics itself.
 
 tool=""
 STREAM_DIR=""
