@@ -8,7 +8,8 @@
 // (WM_DPICHANGED) and checked again at the new one. With SCREENSHOTS, each page is saved there
 // as page-N.bmp at the first DPI. Checked at each DPI:
 // - the window's outer size, every control's place and every font's height are the model's
-//   96-DPI values scaled to the DPI;
+//   96-DPI values scaled to the DPI; the model holds the window's real place on screen, left
+//   edge 50 after start-up;
 // - every control lies inside its parent (group box, tab control or client area);
 // - no two controls with the same parent on the same page overlap where their 96-DPI places do
 //   not;
@@ -101,8 +102,8 @@ void Pump(int ms) {
 
 class Checker {
  public:
-  Checker(HWND window, const std::vector<ControlState>& controls)
-      : window_(window), controls_(controls) {}
+  Checker(HWND window, const std::vector<ControlState>& controls, const morvane::WindowModel& model)
+      : window_(window), controls_(controls), model_(model) {}
 
   void Check(int dpi) {
     dpi_ = dpi;
@@ -110,6 +111,7 @@ class Checker {
       Fail(dpi, "the window's DPI is " + std::to_string(morvane::WindowDpi(window_)));
     }
     CheckOuterSize();
+    CheckModelPlace();
     for (const ControlState& s : controls_) {
       HWND hwnd = Native(s.id);
       if (hwnd == nullptr) continue;
@@ -185,6 +187,21 @@ class Checker {
     if (dpi_ == morvane::kBaseDpi && (want.cx != 573 || want.cy != 448)) {
       Fail(dpi_, "the outer size at 96 DPI is not 573x448");
     }
+  }
+
+  // The preview is placed against the window's real right edge: the model holds the window's
+  // real place and size on screen, not the 96-DPI size.
+  void CheckModelPlace() {
+    RECT r{};
+    ::GetWindowRect(window_, &r);
+    const Rect model = model_.WindowRect();
+    if (model.left != r.left || model.top != r.top || model.width != r.right - r.left ||
+        model.height != r.bottom - r.top) {
+      Fail(dpi_, "the model's window place (" + std::to_string(model.left) + "," +
+                     std::to_string(model.top) + ") " + std::to_string(model.width) + "x" +
+                     std::to_string(model.height) + " is not the real one " + Show(r));
+    }
+    if (!told_ && model.left != 50) Fail(dpi_, "left edge " + std::to_string(model.left));
   }
 
   void CheckPlaceAndFont(const ControlState& s, HWND hwnd) {
@@ -379,6 +396,7 @@ class Checker {
 
   HWND window_;
   const std::vector<ControlState>& controls_;
+  const morvane::WindowModel& model_;
   int dpi_ = morvane::kBaseDpi;
   bool told_ = false;
 };
@@ -447,7 +465,7 @@ int wmain(int argc, wchar_t** argv) {
   Pump(500);
   HWND hwnd = ::FindWindowW(morvane::kMainWindowClass, nullptr);
   const std::vector<ControlState> controls = morvane::MainWindowControls();
-  Checker checker(hwnd, controls);
+  Checker checker(hwnd, controls, app.window);
 
   checker.Check(dpi);
   if (argc > 3) {
