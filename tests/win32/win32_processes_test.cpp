@@ -85,7 +85,7 @@ TEST_F(Win32ProcessesTest, TerminateEndsTheProcessAndItsWindowGoes) {
 }
 
 TEST_F(Win32ProcessesTest, CloseMessageToTheConsoleWindowEndsTheChild) {
-  // How Stop and shut-down end the recorder: WM_CLOSE to its console window.
+  // How Stop and shut-down end the recorder: closing its console window (Ctrl+C to a console).
   StartWaitingChild(ShowMode::kMinimize);
   windows_.PostCloseMessage(console_);
   EXPECT_TRUE(test::WaitFor([&] { return !Running(*pid_); }));
