@@ -13,7 +13,8 @@
 # - the window comes up with the caption "Morvane", its left edge at 50, and the run log ends in
 #   the missing-previewer line; Record is enabled and the preview check box is not;
 # - the pull-stream source shows its controls and hides the device lists; the path box appends
-#   ".mp4" to what is typed;
+#   ".mp4" to what is typed, and a name typed key by key keeps its order, the caret in front of
+#   the ".mp4"; a name with a blank reaches the recorder in quotes;
 # - Record starts ffmpeg.exe in a console window titled with "ffmpeg.exe", disables Record and
 #   enables Stop;
 # - when the test stream goes quiet (its publisher stops, the server stays), the recorder ends by
@@ -235,11 +236,17 @@ pass "recording of $duration s"
 # ---- Stop ----
 start_stream
 drive settext 编辑框_推流地址 "$STREAM_URL"
-drive settext 编辑框_视频路径 "smoke2"
+# A name typed key by key into the emptied box: ".mp4" comes after the first key and the caret
+# stays in front of it; the blank in the name reaches the recorder inside quotes.
+drive settext 编辑框_视频路径 ""
+drive type 编辑框_视频路径 "smoke 2"
+expect "name typed key by key" "$(drive text 编辑框_视频路径)" "smoke 2.mp4"
 started=$SECONDS
 drive click 按钮_开始录制
 drive wait-title ffmpeg.exe 30 || fail "no console window for the second recording"
-record_for "$work/app/smoke2.mp4" 6
+drive wait-text 编辑框1日志 '-bufsize 3000k "smoke 2.mp4"' 5 ||
+  fail "the logged command does not quote the name with a blank"
+record_for "$work/app/smoke 2.mp4" 6
 drive click 按钮_停止录制
 stopped=$SECONDS
 drive wait-text 编辑框1日志 "录制结束，关闭后台程序" 5 || fail "no Stop entry in the log"
@@ -250,7 +257,7 @@ pass "Stop closed the recorder"
 # Recorded from its first bytes (less the whole seconds' rounding) until Stop; at most the time
 # from Record to Stop and what the server sends at once when a player joins a running stream (its
 # last key-frame group, a few seconds).
-expect_finished "after Stop" "$work/app/smoke2.mp4" $((stopped - RECORDED_FROM - 2)) \
+expect_finished "after Stop" "$work/app/smoke 2.mp4" $((stopped - RECORDED_FROM - 2)) \
   $((stopped - started + 4))
 
 # ---- The duration limit ----
