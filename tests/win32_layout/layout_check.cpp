@@ -28,6 +28,7 @@
 #include "app/app.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text.h"
 #include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/window_ids.h"
@@ -44,23 +45,9 @@ using morvane::Rect;
 
 int failures = 0;
 
-std::string Utf8(const std::wstring& wide) {
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
+std::string Utf8(const std::wstring& wide) { return morvane::BytesFrom(CP_UTF8, wide); }
 
-std::string NameOf(Ctl c) {
-  const std::string_view gbk = morvane::ControlName(c);
-  const int length =
-      ::MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), wide.data(), length);
-  return Utf8(wide);
-}
+std::string NameOf(Ctl c) { return Utf8(morvane::WideFromGbk(morvane::ControlName(c))); }
 
 void Fail(int dpi, const std::string& what) {
   ++failures;

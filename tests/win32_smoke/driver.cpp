@@ -33,6 +33,7 @@
 
 #include "model/controls.h"
 #include "platform/win32/win32_api.h"
+#include "platform/win32/win32_text.h"
 #include "ui/win32/window_ids.h"
 
 // After <windows.h>, which they need.
@@ -47,11 +48,7 @@ using morvane::Ctl;
 constexpr UINT kMessageTimeoutMs = 10000;
 
 void Write(HANDLE out, std::wstring_view text) {
-  const int size = static_cast<int>(text.size());
-  const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
+  std::string utf8 = morvane::BytesFrom(CP_UTF8, text);
   utf8 += '\n';
   DWORD written = 0;
   ::WriteFile(out, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
@@ -82,11 +79,7 @@ HWND MainWindow() {
 }
 
 std::optional<Ctl> ControlNamed(std::wstring_view name) {
-  const int size = static_cast<int>(name.size());
-  const int length = ::WideCharToMultiByte(936, 0, name.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string gbk(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(936, 0, name.data(), size, gbk.data(), length, nullptr, nullptr);
-  return morvane::ControlByName(gbk);
+  return morvane::ControlByName(morvane::GbkFromWide(name));
 }
 
 std::wstring TextOf(HWND hwnd) {

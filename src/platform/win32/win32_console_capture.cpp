@@ -5,6 +5,7 @@
 #include "platform/capture_command_line.h"
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_text.h"
 
 namespace morvane {
 
@@ -30,14 +31,7 @@ void ReadWaiting(HANDLE pipe, DWORD waiting, std::string& output) {
 }
 
 std::u16string ToUtf16(UINT code_page, std::string_view text) {
-  if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    return {};
-  }
-  const int size = static_cast<int>(text.size());
-  const int needed = ::MultiByteToWideChar(code_page, 0, text.data(), size, nullptr, 0);
-  if (needed <= 0) return {};
-  std::vector<wchar_t> wide(static_cast<std::size_t>(needed));
-  ::MultiByteToWideChar(code_page, 0, text.data(), size, wide.data(), needed);
+  const std::wstring wide = WideFrom(code_page, text);
   return std::u16string(wide.begin(), wide.end());
 }
 
