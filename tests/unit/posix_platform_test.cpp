@@ -276,6 +276,33 @@ TEST_F(PosixPlatformTest, CaptureConvertsTheCommandToUtf8) {
 
 // ---- Console windows ----
 
+TEST_F(PosixPlatformTest, CaptureFindsTheCurrentFoldersFfmpegExeFirst) {
+  // A program named ffmpeg first on the path, and the folder's own ffmpeg.exe, each telling who it
+  // is and what it got.
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  WriteHostFileAtomically(bin / "ffmpeg", "#!/bin/sh\necho \"path: $*\"\n");
+  fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  fs::remove(root_ / "ffmpeg.exe");
+  fs::current_path(root_);
+  Processes& processes = platform().processes;
+  const std::string listing = "ffmpeg -list_devices true -f dshow  -i dummy";
+  EXPECT_EQ(processes.CaptureConsoleOutput(listing),
+            "path: -list_devices true -f dshow -i dummy\n");
+
+  WriteHostFileAtomically(root_ / "ffmpeg.exe", "#!/bin/sh\nfor a; do echo \"[$a]\"; done\n");
+  fs::permissions(root_ / "ffmpeg.exe", fs::perms::owner_all);
+  EXPECT_EQ(processes.CaptureConsoleOutput(listing),
+            "[-list_devices]\n[true]\n[-f]\n[dshow]\n[-i]\n[dummy]\n");
+  // The rest of the command is the interpreter's as before.
+  EXPECT_EQ(processes.CaptureConsoleOutput("ffmpeg \"a  b\" c; echo done; exit 3"),
+            "[a  b]\n[c]\ndone\n");
+  EXPECT_EQ(processes.CaptureConsoleOutput("echo ffmpeg"), "ffmpeg\n");
+  ::setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(PosixPlatformTest, ConsoleWindowLivesExactlyAsLongAsItsProcess) {
   ASSERT_TRUE(Start(Program() + " -i first", ShowMode::kMinimize, "first.log"));
   const ChildProcess first = Newest();

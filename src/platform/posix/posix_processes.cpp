@@ -125,7 +125,17 @@ bool PosixProcesses::TerminateProcess(uint32_t pid) {
 std::string PosixProcesses::CaptureConsoleOutput(std::string_view command) {
   const std::optional<std::string> utf8 = GbkToUtf8(encoding_, command);
   if (!utf8) return {};
-  return CaptureConsoleOutputPosix(*utf8, std::chrono::seconds(15));
+  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15));
+}
+
+std::string InterpreterScript(std::string_view command_utf8) {
+  // cmd.exe runs a program of the current directory before one along the path; the function is
+  // looked up before the path, and the command follows on a line of its own, unchanged.
+  std::string script =
+      "ffmpeg() { if [ -f ./ffmpeg.exe ]; then ./ffmpeg.exe \"$@\"; else command ffmpeg \"$@\"; "
+      "fi; }\n";
+  script += command_utf8;
+  return script;
 }
 
 }  // namespace morvane

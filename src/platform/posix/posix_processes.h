@@ -35,8 +35,8 @@ class PosixProcesses final : public Processes {
   std::vector<ProcessEntry> ListProcesses() override;
   // SIGKILL; does not wait. False for an id that names no single process.
   bool TerminateProcess(uint32_t pid) override;
-  // The command through /bin/sh with its output captured, for at most 15 seconds and
-  // kCaptureLimit bytes.
+  // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15
+  // seconds and kCaptureLimit bytes.
   std::string CaptureConsoleOutput(std::string_view command) override;
 
  private:
@@ -44,5 +44,10 @@ class PosixProcesses final : public Processes {
   ChildRegistry& children_;
   std::filesystem::path child_output_;
 };
+
+// What the command interpreter runs for `command_utf8`: the command itself, with the word
+// `ffmpeg` finding the current directory's ffmpeg.exe first and the path only when there is none,
+// as cmd.exe finds a program in the tool's folder before the path.
+std::string InterpreterScript(std::string_view command_utf8);
 
 }  // namespace morvane
