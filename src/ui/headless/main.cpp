@@ -21,7 +21,6 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "platform/host_files.h"
 #include "platform/sim/sim_platform.h"
 #if !defined(_WIN32)
 #include "platform/posix/native_windows.h"
@@ -58,6 +57,17 @@ fs::path ExecutableFolder(const std::string& argv0) {
   }
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path() : self.parent_path();
+}
+
+// A file the driver is given (a script, a device listing), read whole: any file that can be read,
+// a pipe such as a shell's <(...) included, unlike the settings files of the tool.
+std::optional<std::string> ReadInputFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
 }
 
 class SimMachine final : public morvane::ScriptMachine {
@@ -205,7 +215,7 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << std::cin.rdbuf();
     script = text.str();
-  } else if (std::optional<std::string> text = ReadHostFile(script_path)) {
+  } else if (std::optional<std::string> text = ReadInputFile(script_path)) {
     script = *text;
   } else {
     return Usage("cannot read " + script_path);
@@ -255,7 +265,7 @@ int main(int argc, char** argv) {
 
   SimPlatform sim(options, *encoding);
   if (!devices_path.empty()) {
-    std::optional<std::string> listing = ReadHostFile(devices_path);
+    std::optional<std::string> listing = ReadInputFile(devices_path);
     if (!listing) return Usage("cannot read " + devices_path);
     sim.SetDeviceListing(*listing);
   }
