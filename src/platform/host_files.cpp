@@ -1,7 +1,15 @@
 #include "platform/host_files.h"
 
-#include <fstream>
+#include <cerrno>
 #include <system_error>
+
+#if defined(_WIN32)
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -58,7 +66,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-bool HostEntryExists(const std::filesystem::path& path) {
+bool HostEntryExists(const std::filesystem::path& path) noexcept try {
   std::error_code ec;
   const std::string leaf = path.filename().string();
   if (leaf.find_first_of("*?") == std::string::npos) {
@@ -71,40 +79,147 @@ bool HostEntryExists(const std::filesystem::path& path) {
     if (WildcardMatch(leaf, it->path().filename().string())) return true;
   }
   return false;
+} catch (...) {
+  return false;
 }
 
-std::optional<std::string> ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+#if defined(_WIN32)
+
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path) noexcept {
+  try {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (...) {
+    return std::nullopt;
+  }
 }
 
 bool WriteHostFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                             const std::function<void()>& before_rename) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp~";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
+                             const std::function<void()>& before_rename) noexcept {
+  try {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return false;
+    std::filesystem::path temporary = path;
+    temporary += ".tmp~";
+    {
+      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+      if (!out) return false;
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      out.flush();
+      if (!out) {
+        out.close();
+        std::filesystem::remove(temporary, ec);
+        return false;
+      }
+    }
+    if (before_rename) before_rename();
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+      std::filesystem::remove(temporary, ec);
       return false;
     }
-  }
-  if (before_rename) before_rename();
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+    return true;
+  } catch (...) {
     return false;
   }
-  return true;
 }
+
+#else
+
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path) noexcept {
+  try {
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      bytes.emplace();
+      bytes->reserve(static_cast<std::size_t>(info.st_size));
+      char chunk[65536];
+      while (true) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+          bytes->append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+          break;
+        } else if (errno != EINTR) {
+          bytes.reset();
+          break;
+        }
+      }
+    }
+    ::close(fd);
+    return bytes;
+  } catch (...) {
+    return std::nullopt;  // more than memory holds
+  }
+}
+
+namespace {
+
+// Where a write to `path` goes: the file a symbolic link (or a chain of them) leads to, so that
+// the link stays; `path` itself when it is no link. Empty for a loop of links.
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+  std::filesystem::path target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return target;
+    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) return {};
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool WriteHostFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                             const std::function<void()>& before_rename) noexcept {
+  try {
+    const std::filesystem::path target = WriteTarget(path);
+    if (target.empty()) return false;
+    // Only a regular file is replaced; a folder, a FIFO or a device stays what it is.
+    struct stat info {};
+    const bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) return false;
+    if (!exists && errno != ENOENT) return false;
+
+    std::filesystem::path temporary = target;
+    temporary += ".tmp~";
+    // A leftover of an earlier write, or anything else by that name, goes first; the new one is
+    // created afresh and never followed through a link.
+    ::unlink(temporary.c_str());
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool written = !exists || ::fchmod(fd, info.st_mode & 07777) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EINTR) {
+        written = false;
+      }
+    }
+    written = ::close(fd) == 0 && written;
+    if (written && before_rename) before_rename();
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+      ::unlink(temporary.c_str());
+      return false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+#endif  // _WIN32
 
 }  // namespace morvane

@@ -16,14 +16,19 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // True when an entry (file, folder or link) by that name exists; "*" and "?" in the last
 // component match as wildcards against the entries of its folder.
-bool HostEntryExists(const std::filesystem::path& path);
+bool HostEntryExists(const std::filesystem::path& path) noexcept;
 
-std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
+// The whole file, or nullopt when it is missing or cannot be read as a regular file: a folder, a
+// FIFO (never waited on), a device such as /dev/zero, or more than memory holds.
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path) noexcept;
 
 // Writes a temporary file beside `path` and renames it over the old one, so that an interrupted
-// write leaves the previous content whole. `before_rename`, when given, runs once the temporary
-// file is complete (tests stop the process there).
+// write leaves the previous content whole. A symbolic link is written through: the temporary file
+// goes beside the file it leads to and replaces that, and the link stays. A target that exists but
+// is no regular file is left alone and the write fails. The file keeps its permission bits.
+// `before_rename`, when given, runs once the temporary file is complete (tests stop the process
+// there).
 bool WriteHostFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                             const std::function<void()>& before_rename = {});
+                             const std::function<void()>& before_rename = {}) noexcept;
 
 }  // namespace morvane

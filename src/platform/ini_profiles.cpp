@@ -1,5 +1,6 @@
 #include "platform/ini_profiles.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "text/gbk_text.h"
@@ -25,8 +26,8 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// One line of the content: [begin, end) is its text without the LF or CR LF that ends it, and
-// next is where the following line starts.
+// One line of the content: [begin, end) is its text without the LF, CR LF or lone CR that ends
+// it, and next is where the following line starts.
 struct Line {
   std::size_t begin;
   std::size_t end;
@@ -34,11 +35,10 @@ struct Line {
 };
 
 Line LineAt(std::string_view content, std::size_t begin) {
-  const std::size_t lf = content.find('\n', begin);
-  Line line{begin, lf == std::string_view::npos ? content.size() : lf,
-            lf == std::string_view::npos ? content.size() : lf + 1};
-  if (line.end > line.begin && content[line.end - 1] == '\r') --line.end;
-  return line;
+  const std::size_t end = std::min(content.find_first_of("\r\n", begin), content.size());
+  std::size_t next = end == content.size() ? end : end + 1;
+  if (next < content.size() && content[end] == '\r' && content[next] == '\n') ++next;
+  return Line{begin, end, next};
 }
 
 enum class LineKind { kOther, kBlank, kSection, kKey };

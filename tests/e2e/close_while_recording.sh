@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Shut-down while recording: closing the window sends the recorder's console window WM_CLOSE (one
-# SIGINT); the driver exits without waiting, and the recorder finishes a playable file by itself.
+# SIGINT); the recorder finishes a playable file, and the driver exits once it has ended.
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 stream_start

@@ -10,8 +10,9 @@
 //   interrupted         its first SIGINT arrived
 //
 // It also writes one line to its standard output and one to its standard error.
-// Then it ends with status 0. With MORVANE_FAKE_CHILD_LINGER=1 it stays after the first SIGINT,
-// counts further ones, and on SIGTERM appends "interrupts=N" and ends.
+// Then it ends with status 0: at once when an argument is -list_devices (a device listing, which
+// FFmpeg prints and ends), else on its first SIGINT. With MORVANE_FAKE_CHILD_LINGER=1 it stays
+// after the first SIGINT, counts further ones, and on SIGTERM appends "interrupts=N" and ends.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
   if (::write(STDOUT_FILENO, kOut, sizeof kOut - 1) < 0 ||
       ::write(STDERR_FILENO, kErr, sizeof kErr - 1) < 0) {
     Append("output failed\n");
+  }
+
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "-list_devices") return 0;
   }
 
   sigset_t waiting = before;

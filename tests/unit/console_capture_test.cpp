@@ -141,10 +141,39 @@ TEST(ConsoleCaptureTest, BackgroundProcessHoldingThePipeDoesNotHoldTheCapture) {
   ASSERT_TRUE(output.ends_with("\nhi\n")) << output;
   const pid_t sleeper = FirstLinePid(output);
   ASSERT_GT(sleeper, 0);
-  // The capture leaves processes that outlive the shell alone; this test started it, so it ends
-  // it.
-  EXPECT_FALSE(ProcessGone(sleeper));
-  ::kill(sleeper, SIGKILL);
+  // What the shell left running ends with its process group.
+  EXPECT_TRUE(EventuallyGone(sleeper));
+}
+
+TEST(ConsoleCaptureTest, OutputWithoutEndStopsAtTheLimit) {
+  // The shell reports its id first; the bound lies beyond the sanity limit, so only the limit can
+  // end these captures in time.
+  struct Case {
+    const char* command;
+    std::size_t limit;
+    char filler;
+  };
+  for (const Case& c :
+       {Case{"echo $$; yes", 100000, 'y'}, Case{"echo $$; yes | tr -d '\\n'", 70000, 'y'},
+        Case{"echo $$; exec cat /dev/zero | tr '\\0' z", kCaptureLimit, 'z'}}) {
+    SCOPED_TRACE(c.command);
+    const auto started = Clock::now();
+    const std::string output = CaptureConsoleOutputPosix(c.command, 60s, c.limit);
+    EXPECT_LT(Clock::now() - started, kSanityLimit);
+    ASSERT_EQ(output.size(), c.limit);
+    const std::size_t first_line = output.find('\n') + 1;
+    EXPECT_EQ(output.find_first_not_of(std::string(1, c.filler) + "\n", first_line),
+              std::string::npos);
+    EXPECT_TRUE(Reaped(FirstLinePid(output)));
+  }
+}
+
+TEST(ConsoleCaptureTest, ProcessesOfTheCommandEndWhenTheLimitIsReached) {
+  // A writer in the background of the shell, which waits for it; the writer reports its id.
+  const std::string output =
+      CaptureConsoleOutputPosix("sh -c 'echo $$; exec yes' & wait", 60s, 50000);
+  ASSERT_EQ(output.size(), 50000u);
+  EXPECT_TRUE(EventuallyGone(FirstLinePid(output)));
 }
 
 TEST(ConsoleCaptureTest, ClosesEveryDescriptorAndReapsTheShell) {

@@ -276,6 +276,33 @@ TEST_F(PosixPlatformTest, CaptureConvertsTheCommandToUtf8) {
 
 // ---- Console windows ----
 
+TEST_F(PosixPlatformTest, CaptureFindsTheCurrentFoldersFfmpegExeFirst) {
+  // A program named ffmpeg first on the path, and the folder's own ffmpeg.exe, each telling who it
+  // is and what it got.
+  const fs::path bin = root_ / "bin";
+  fs::create_directories(bin);
+  WriteHostFileAtomically(bin / "ffmpeg", "#!/bin/sh\necho \"path: $*\"\n");
+  fs::permissions(bin / "ffmpeg", fs::perms::owner_all);
+  const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  fs::remove(root_ / "ffmpeg.exe");
+  fs::current_path(root_);
+  Processes& processes = platform().processes;
+  const std::string listing = "ffmpeg -list_devices true -f dshow  -i dummy";
+  EXPECT_EQ(processes.CaptureConsoleOutput(listing),
+            "path: -list_devices true -f dshow -i dummy\n");
+
+  WriteHostFileAtomically(root_ / "ffmpeg.exe", "#!/bin/sh\nfor a; do echo \"[$a]\"; done\n");
+  fs::permissions(root_ / "ffmpeg.exe", fs::perms::owner_all);
+  EXPECT_EQ(processes.CaptureConsoleOutput(listing),
+            "[-list_devices]\n[true]\n[-f]\n[dshow]\n[-i]\n[dummy]\n");
+  // The rest of the command is the interpreter's as before.
+  EXPECT_EQ(processes.CaptureConsoleOutput("ffmpeg \"a  b\" c; echo done; exit 3"),
+            "[a  b]\n[c]\ndone\n");
+  EXPECT_EQ(processes.CaptureConsoleOutput("echo ffmpeg"), "ffmpeg\n");
+  ::setenv("PATH", path.c_str(), 1);
+}
+
 TEST_F(PosixPlatformTest, ConsoleWindowLivesExactlyAsLongAsItsProcess) {
   ASSERT_TRUE(Start(Program() + " -i first", ShowMode::kMinimize, "first.log"));
   const ChildProcess first = Newest();
@@ -446,6 +473,68 @@ TEST_F(PosixPlatformTest, EventLoopNoticesAChildsEnd) {
     return posix_->children().Running().empty();
   }));
   EXPECT_TRUE(Reported("child.log", "interrupted"));
+}
+
+TEST_F(PosixPlatformTest, TerminationSignalsAreRecordedAndEndTheDelay) {
+  // The signal arrives while the loop would sleep for an hour; only the signal can end the delay.
+  for (const int signo : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signo);
+    posix_.reset();
+    posix_ = std::make_unique<PosixPlatform>();
+    posix_->events().CatchTerminationSignals();
+    EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+    ASSERT_EQ(::raise(signo), 0);
+    // A second signal does not replace the first.
+    ASSERT_EQ(::raise(signo == SIGTERM ? SIGHUP : SIGTERM), 0);
+    platform().events.DelayWithEvents(3'600'000);
+    EXPECT_EQ(posix_->events().TerminationSignal(), signo);
+  }
+  posix_.reset();
+  posix_ = std::make_unique<PosixPlatform>();
+  EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+}
+
+TEST_F(PosixPlatformTest, SignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+  posix_->events().CatchTerminationSignals();
+  ASSERT_EQ(::raise(SIGHUP), 0);
+  platform().events.DelayWithEvents(10);
+  EXPECT_EQ(posix_->events().TerminationSignal(), 0);
+  ::sigaction(SIGHUP, &before, nullptr);
+}
+
+TEST_F(PosixPlatformTest, ChildGetsSigintWhenItsParentDies) {
+  // A process of its own starts the child and dies without a word, as a killed tool does.
+  ::setenv("MORVANE_FAKE_CHILD_LOG", (root_ / "orphan.log").c_str(), 1);
+  const std::string command_line = Program();
+  const pid_t parent = ::fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    PosixPlatform own;
+    const bool started = own.platform().processes.RunProgram(command_line, ShowMode::kMinimize);
+    const bool ready = started && Eventually([&] { return Reported("orphan.log", "ready"); });
+    std::_Exit(ready ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(parent, &status, 0), parent);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WaitForReport("orphan.log", "interrupted")) << Report("orphan.log");
+}
+
+TEST_F(PosixPlatformTest, ShutDownWaitsOnlyForInterruptedChildren) {
+  ASSERT_TRUE(Start(Program(), ShowMode::kMinimize, "interrupted.log"));
+  ASSERT_TRUE(WaitForReport("interrupted.log", "ready"));
+  const WindowHandle console = Newest().console;
+  ASSERT_TRUE(Start(Program(), ShowMode::kMinimize, "running.log"));
+  ASSERT_TRUE(WaitForReport("running.log", "ready"));
+  platform().windows.PostCloseMessage(console);
+  posix_->children().WaitForInterrupted();
+  EXPECT_TRUE(Reported("interrupted.log", "interrupted"));
+  ASSERT_EQ(posix_->children().Running().size(), 1u);
+  EXPECT_FALSE(Reported("running.log", "interrupted"));
 }
 
 // ---- Files ----

@@ -53,4 +53,13 @@ void ChildRegistry::CloseConsole(WindowHandle window) {
   ::kill(it->pid, SIGINT);
 }
 
+void ChildRegistry::WaitForInterrupted() {
+  std::erase_if(running_, [](const ChildProcess& child) {
+    if (!child.interrupted) return false;
+    while (::waitpid(child.pid, nullptr, 0) == -1 && errno == EINTR) {
+    }
+    return true;
+  });
+}
+
 }  // namespace morvane

@@ -60,6 +60,11 @@ class ChildRegistry {
   // is not reaped yet, so its id still names it.
   void CloseConsole(WindowHandle window);
 
+  // Waits for every child that got its SIGINT to end and reaps it. Our children get SIGINT when
+  // this process ends, which would be a second one for these and could cut short the clean ending
+  // the first one started; so the process ends only after them. Signals do not end the wait.
+  void WaitForInterrupted();
+
  private:
   std::vector<ChildProcess> running_;
   std::vector<StartedCommand> started_;

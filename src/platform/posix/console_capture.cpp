@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,11 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "platform/posix/spawn.h"
-
-extern char** environ;
 
 namespace morvane {
 
@@ -23,11 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longest wait of one pass while nothing arrives: how late the end of the shell can be noticed.
-constexpr int kPassMs = 10;
-// What the last read after a kill takes at most: more than a pipe holds, and a limit should an
-// outside writer keep the pipe busy.
-constexpr std::size_t kFinalDrainLimit = std::size_t{1} << 20;
+// The longest wait of one pass when the system cannot tell us of the shell's end directly.
+constexpr int kFallbackPassMs = 1;
 
 // Owns one file descriptor.
 class UniqueFd {
@@ -56,13 +52,13 @@ UniqueFd AboveStandardFds(int fd) {
   return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
 }
 
-// Collects the output up to its first zero byte; what comes after it is read and dropped, so the
-// child never blocks on a full pipe.
+// Collects the output up to its first zero byte and at most `limit` bytes; what comes after the
+// zero byte is read and dropped, so the child never blocks on a full pipe.
 class Collector {
  public:
   enum class Read { kData, kNothingNow, kEnd };
 
-  explicit Collector(int fd) : fd_(fd) {}
+  Collector(int fd, std::size_t limit) : fd_(fd), limit_(limit) {}
 
   // One read of what the pipe holds; kEnd at end of file or on an error.
   Read ReadOnce() {
@@ -79,11 +75,24 @@ class Collector {
     }
   }
 
-  std::size_t total() const { return total_; }
+  // Reads until the pipe holds nothing more for now, ends, or the limit is reached; true at its
+  // end.
+  bool ReadAvailable() {
+    while (!Full()) {
+      const Read read = ReadOnce();
+      if (read == Read::kEnd) return true;
+      if (read == Read::kNothingNow) return false;
+    }
+    return false;
+  }
+
+  // As many bytes have arrived as the capture keeps.
+  bool Full() const { return total_ >= limit_; }
   std::string Take() { return std::move(text_); }
 
  private:
   void Keep(std::size_t n) {
+    n = std::min(n, limit_ - std::min(limit_, total_));
     total_ += n;
     if (cut_) return;
     const char* end = static_cast<const char*>(std::memchr(chunk_.data(), '\0', n));
@@ -95,6 +104,7 @@ class Collector {
   }
 
   int fd_;
+  std::size_t limit_;
   std::array<char, 65536> chunk_{};
   std::string text_;
   std::size_t total_ = 0;
@@ -117,16 +127,26 @@ void Reap(pid_t pid) {
   }
 }
 
-// Milliseconds to wait in this pass: at most one pass, at least 1 ms, never far past `deadline`.
-int PassWait(Clock::time_point now, Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-  return static_cast<int>(std::clamp<long long>(left, 1, kPassMs));
+// A descriptor that becomes readable when the child ends, or -1 where the system has none.
+UniqueFd ExitNotice(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+  (void)pid;
+  return UniqueFd();
+#endif
+}
+
+// Milliseconds until `deadline`, rounded up, at least 0 and at most `most`.
+int WaitUntil(Clock::time_point deadline, int most) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, most));
 }
 
 }  // namespace
 
 std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
-                                      std::chrono::milliseconds bound) {
+                                      std::chrono::milliseconds bound, std::size_t limit) {
   const Clock::time_point deadline = Clock::now() + bound;
 
   int ends[2];
@@ -140,61 +160,41 @@ std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
     return {};
   }
 
-  pid_t pid = -1;
-  {
-    SpawnSetup setup;
-    if (!setup.OutputTo(write_end.get())) return {};
-    std::string shell = "/bin/sh";
-    std::string flag = "-c";
-    std::string command(command_utf8);
-    char* argv[] = {shell.data(), flag.data(), command.data(), nullptr};
-    const int error = ::posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ);
-    // Our copy of the write end goes at once, so that the pipe ends when the child's copies do.
-    write_end.Reset();
-    if (error != 0) return {};
-  }
+  std::string shell = "/bin/sh";
+  std::string flag = "-c";
+  std::string command(command_utf8);
+  char* argv[] = {shell.data(), flag.data(), command.data(), nullptr};
+  const pid_t pid = SpawnChild("/bin/sh", argv, write_end.get());
+  // Our copy of the write end goes at once, so that the pipe ends when the child's copies do.
+  write_end.Reset();
+  if (pid < 0) return {};
 
-  Collector collector(read_end.get());
+  // Waits on the pipe and on the shell's end together, so nothing is noticed a pass late.
+  const UniqueFd ended_fd = ExitNotice(pid);
+  const int most_ms = ended_fd.get() >= 0 ? INT_MAX : kFallbackPassMs;
+  Collector collector(read_end.get(), limit);
   bool pipe_ended = false;
   bool child_ended = false;
-  while (Clock::now() < deadline) {
+  while (!collector.Full() && Clock::now() < deadline) {
     if (ChildEnded(pid)) {
       child_ended = true;
       break;
     }
-    const int wait_ms = PassWait(Clock::now(), deadline);
-    if (pipe_ended) {
-      // The child closed its output but runs on; only its end is awaited now.
-      ::poll(nullptr, 0, wait_ms);
-      continue;
-    }
-    pollfd waiting{read_end.get(), POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, wait_ms);
-    if (ready > 0 && collector.ReadOnce() == Collector::Read::kEnd) pipe_ended = true;
-  }
-
-  bool timed_out = !child_ended;
-  if (child_ended) {
-    // Whatever the child wrote before it ended is in the pipe now; take all of it. Processes it
-    // left behind may still write: they get until the deadline.
-    while (!pipe_ended) {
-      const Collector::Read read = collector.ReadOnce();
-      if (read == Collector::Read::kEnd) pipe_ended = true;
-      if (read == Collector::Read::kNothingNow) break;
-      if (Clock::now() >= deadline) {
-        timed_out = true;
-        break;
-      }
+    std::array<pollfd, 2> waiting{};
+    nfds_t count = 0;
+    if (ended_fd.get() >= 0) waiting[count++] = {ended_fd.get(), POLLIN, 0};
+    if (!pipe_ended) waiting[count++] = {read_end.get(), POLLIN, 0};
+    const int ready = ::poll(waiting.data(), count, WaitUntil(deadline, most_ms));
+    if (ready > 0 && !pipe_ended && waiting[count - 1].revents != 0) {
+      pipe_ended = collector.ReadAvailable();
     }
   }
-  if (timed_out) {
-    // The child is not reaped yet, so its process group id cannot have been reused.
-    ::kill(-pid, SIGKILL);
-    const std::size_t limit = collector.total() + kFinalDrainLimit;
-    while (!pipe_ended && collector.total() < limit) {
-      if (collector.ReadOnce() != Collector::Read::kData) break;
-    }
-  }
+  // Whatever the shell wrote before it ended is in the pipe now.
+  if (child_ended && !pipe_ended) collector.ReadAvailable();
+  // The shell is not reaped yet, so its process group id cannot have been reused: what it left
+  // running in the background ends with it, as does a command cut short by the bound or the
+  // limit.
+  ::kill(-pid, SIGKILL);
   Reap(pid);
   return collector.Take();
 }

@@ -3,20 +3,26 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace morvane {
 
+// The most a capture keeps: far above any real device listing, small enough to hold at once.
+inline constexpr std::size_t kCaptureLimit = std::size_t{4} << 20;
+
 // Runs `/bin/sh -c command_utf8` in a process group of its own, with standard output and standard
 // error into one pipe and standard input from /dev/null, and returns what it wrote, in arrival
 // order, up to the first zero byte; empty when nothing could be started or nothing arrived.
 //
-// Returns once the shell has ended and the pipe holds nothing more; processes the shell left
-// running in the background are not waited for. When the shell is still running after `bound`,
-// its whole process group is killed and what had arrived by then is returned. The shell is always
-// reaped before the call returns.
+// Returns once the shell has ended and the pipe holds nothing more, waiting on both without
+// polling passes. When the shell is still running after `bound`, or once `limit` bytes have
+// arrived, the capture stops and returns what had arrived by then. Either way the shell's whole
+// process group is killed before it is reaped, so nothing it started (a command cut short, a
+// process left in the background) outlives the call.
 std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
-                                      std::chrono::milliseconds bound = std::chrono::seconds(15));
+                                      std::chrono::milliseconds bound = std::chrono::seconds(15),
+                                      std::size_t limit = kCaptureLimit);
 
 }  // namespace morvane

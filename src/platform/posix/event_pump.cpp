@@ -1,13 +1,18 @@
 #include "platform/posix/event_pump.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <thread>
 
 namespace morvane {
 
 void PosixEventPump::ProcessEvents() {
+  // Emptied first: a child that ends from here on writes to the pipe again.
+  signals_.Drain();
   children_.Reap();
   if (timers_ == nullptr) return;
   const int64_t due = timers_->NextTimerDue();
@@ -20,14 +25,18 @@ void PosixEventPump::DelayWithEvents(int ms) {
   for (;;) {
     // Handlers that run here may replace the timer source or wait themselves; read it afresh.
     ProcessEvents();
+    if (signals_.TerminationSignal() != 0) return;
     const int64_t now = clock_.MonotonicMs();
     if (now >= deadline) return;
-    int64_t slice = std::min<int64_t>(kSliceMs, deadline - now);
+    int64_t wait = deadline - now;
     if (timers_ != nullptr) {
       const int64_t due = timers_->NextTimerDue();
-      if (due >= 0) slice = std::min(slice, std::max<int64_t>(due - now, 0));
+      if (due >= 0) wait = std::min(wait, std::max<int64_t>(due - now, 0));
     }
-    if (slice > 0) std::this_thread::sleep_for(std::chrono::milliseconds(slice));
+    if (wait <= 0) continue;
+    pollfd signal_pipe{signals_.fd(), POLLIN, 0};
+    ::poll(&signal_pipe, signal_pipe.fd >= 0 ? 1 : 0,
+           static_cast<int>(std::min<int64_t>(wait, INT_MAX)));
   }
 }
 

@@ -14,12 +14,12 @@ class PosixFiles final : public Files {
  public:
   explicit PosixFiles(Encoding& encoding) : encoding_(encoding) {}
 
-  bool Exists(std::string_view path) override;
-  std::optional<std::string> ReadFile(std::string_view path) override;
-  bool WriteFile(std::string_view path, std::string_view bytes) override;
+  bool Exists(std::string_view path) noexcept override;
+  std::optional<std::string> ReadFile(std::string_view path) noexcept override;
+  bool WriteFile(std::string_view path, std::string_view bytes) noexcept override;
   // The process's working directory in core form; empty when it has no GBK form.
-  std::string CurrentDirectory() override;
-  bool SetCurrentDirectory(std::string_view path) override;
+  std::string CurrentDirectory() noexcept override;
+  bool SetCurrentDirectory(std::string_view path) noexcept override;
 
  private:
   Encoding& encoding_;

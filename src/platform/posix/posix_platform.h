@@ -36,6 +36,8 @@ class PosixPlatform {
   ChildRegistry& children() { return children_; }
   // Where a native window system is attached (SetForeignWindows).
   PosixWindows& windows() { return windows_; }
+  // The event loop, where termination signals are caught.
+  PosixEventPump& events() { return events_; }
 
  private:
   std::unique_ptr<Clock> clock_;

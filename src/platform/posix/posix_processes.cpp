@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 #include "platform/posix/paths.h"
 #include "platform/posix/spawn.h"
 #include "text/command_line.h"
-
-extern char** environ;
 
 namespace morvane {
 namespace {
@@ -79,8 +76,8 @@ bool PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
     if (!host) return false;
     argv_utf8.push_back(std::move(*host));
   }
-  // Where CreateProcess fails for a missing program, posix_spawn may start a child that can only
-  // exit with 127; so the file is checked first.
+  // CreateProcess starts nothing but a program file; a folder or a file without the right to run
+  // it is refused before any child exists.
   if (!IsExecutableFile(*program)) return false;
 
   std::string output = "/dev/null";
@@ -93,13 +90,8 @@ bool PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
   std::vector<char*> argv;
   for (std::string& arg : argv_utf8) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  SpawnSetup setup;
-  if (!setup.OutputToFile(output)) return false;
-  pid_t pid = -1;
-  if (::posix_spawn(&pid, program->c_str(), setup.actions(), setup.attr(), argv.data(), environ) !=
-      0) {
-    return false;
-  }
+  const pid_t pid = SpawnChildToFile(program->c_str(), argv.data(), output.c_str());
+  if (pid < 0) return false;
   children_.Add(pid, std::string(command_line), show, args[0]);
   return true;
 }
@@ -133,7 +125,17 @@ bool PosixProcesses::TerminateProcess(uint32_t pid) {
 std::string PosixProcesses::CaptureConsoleOutput(std::string_view command) {
   const std::optional<std::string> utf8 = GbkToUtf8(encoding_, command);
   if (!utf8) return {};
-  return CaptureConsoleOutputPosix(*utf8, std::chrono::seconds(15));
+  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15));
+}
+
+std::string InterpreterScript(std::string_view command_utf8) {
+  // cmd.exe runs a program of the current directory before one along the path; the function is
+  // looked up before the path, and the command follows on a line of its own, unchanged.
+  std::string script =
+      "ffmpeg() { if [ -f ./ffmpeg.exe ]; then ./ffmpeg.exe \"$@\"; else command ffmpeg \"$@\"; "
+      "fi; }\n";
+  script += command_utf8;
+  return script;
 }
 
 }  // namespace morvane

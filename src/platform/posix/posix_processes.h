@@ -24,7 +24,8 @@ class PosixProcesses final : public Processes {
   // Splits the command line by the Windows rules and starts the program directly, never through a
   // shell, with every argument in UTF-8 and the program path in host form: stdin from /dev/null,
   // its own process group (a Ctrl+C at our terminal does not reach it), every signal at its
-  // default action, no descriptor of ours but 0, 1 and 2, our current directory. False, with
+  // default action, no descriptor of ours but 0, 1 and 2, our current directory, and SIGINT
+  // should this process die before it (so a recorder still finishes its file). False, with
   // nothing started, for an empty command line, an argument that is no GBK text, or a program
   // path that is no executable file.
   bool RunProgram(std::string_view command_line, ShowMode show) override;
@@ -34,7 +35,8 @@ class PosixProcesses final : public Processes {
   std::vector<ProcessEntry> ListProcesses() override;
   // SIGKILL; does not wait. False for an id that names no single process.
   bool TerminateProcess(uint32_t pid) override;
-  // The command through /bin/sh with its output captured, for at most 15 seconds.
+  // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15
+  // seconds and kCaptureLimit bytes.
   std::string CaptureConsoleOutput(std::string_view command) override;
 
  private:
@@ -42,5 +44,10 @@ class PosixProcesses final : public Processes {
   ChildRegistry& children_;
   std::filesystem::path child_output_;
 };
+
+// What the command interpreter runs for `command_utf8`: the command itself, with the word
+// `ffmpeg` finding the current directory's ffmpeg.exe first and the path only when there is none,
+// as cmd.exe finds a program in the tool's folder before the path.
+std::string InterpreterScript(std::string_view command_utf8);
 
 }  // namespace morvane

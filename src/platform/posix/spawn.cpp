@@ -1,56 +1,142 @@
 #include "platform/posix/spawn.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+extern char** environ;
+
 namespace morvane {
+namespace {
 
-SpawnSetup::SpawnSetup() {
-  attr_ok_ = posix_spawnattr_init(&attr_) == 0;
-  actions_ok_ = posix_spawn_file_actions_init(&actions_) == 0;
+// Closes a descriptor on every path out of its scope.
+class ScopedFd {
+ public:
+  explicit ScopedFd(int fd) : fd_(fd) {}
+  ~ScopedFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ScopedFd(const ScopedFd&) = delete;
+  ScopedFd& operator=(const ScopedFd&) = delete;
+  int get() const { return fd_; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// `fd` moved above the standard descriptors, close-on-exec, so that the child's dup2 onto 0, 1 and
+// 2 never meets one of its own descriptors there (this process may run with those closed).
+int AboveStandardFds(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
 }
 
-SpawnSetup::~SpawnSetup() {
-  if (attr_ok_) posix_spawnattr_destroy(&attr_);
-  if (actions_ok_) posix_spawn_file_actions_destroy(&actions_);
+// Keeps every signal blocked in this thread while it lives, so that no handler of ours runs in
+// the child before the child has put every signal back to its default action.
+class AllSignalsBlocked {
+ public:
+  AllSignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &before_);
+  }
+  ~AllSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  AllSignalsBlocked(const AllSignalsBlocked&) = delete;
+  AllSignalsBlocked& operator=(const AllSignalsBlocked&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+// The child's side, between fork and exec: async-signal-safe calls only. Never returns.
+[[noreturn]] void RunChild(const char* program, char* const argv[], int input_fd, int output_fd,
+                           int report_fd, pid_t parent) {
+  int error = 0;
+  if (::setpgid(0, 0) != 0) error = errno;
+  // Our handlers must not run here nor survive into the program; ignored signals would.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int signo = 1; signo < NSIG; ++signo) {
+    if (signo != SIGKILL && signo != SIGSTOP) ::sigaction(signo, &default_action, nullptr);
+  }
+  if (error == 0 && (::dup2(input_fd, STDIN_FILENO) < 0 || ::dup2(output_fd, STDOUT_FILENO) < 0 ||
+                     ::dup2(output_fd, STDERR_FILENO) < 0)) {
+    error = errno;
+  }
+  // Every other descriptor goes at exec; the report pipe stays open until then.
+  if (error == 0 && ::syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = STDERR_FILENO + 1; fd < 65536; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  if (error == 0 && ::prctl(PR_SET_PDEATHSIG, SIGINT) != 0) error = errno;
+  // We died before the line above: the program would run on unwatched, so it never starts.
+  if (error == 0 && ::getppid() != parent) error = ESRCH;
+  if (error == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(program, argv, environ);
+    error = errno;
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+  }
+  while (::write(report_fd, &error, sizeof error) < 0 && errno == EINTR) {
+  }
+  ::_exit(127);
 }
 
-bool SpawnSetup::Attributes() {
-  if (!attr_ok_ || !actions_ok_) return false;
-  sigset_t none;
-  sigset_t all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  sigdelset(&all, SIGKILL);
-  sigdelset(&all, SIGSTOP);
-  const short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  return posix_spawnattr_setflags(&attr_, flags) == 0 &&
-         posix_spawnattr_setpgroup(&attr_, 0) == 0 &&
-         posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
-         posix_spawnattr_setsigdefault(&attr_, &all) == 0 &&
-         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0;
+}  // namespace
+
+pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
+  ScopedFd input(AboveStandardFds(::open("/dev/null", O_RDONLY | O_CLOEXEC)));
+  if (input.get() < 0 || output_fd <= STDERR_FILENO) return -1;
+  // The child reports a failure before exec through this pipe; exec closes it, which tells us the
+  // program runs.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  ScopedFd report_read(report[0]);
+  ScopedFd report_write(AboveStandardFds(report[1]));
+  if (report_write.get() < 0) return -1;
+
+  const pid_t parent = ::getpid();
+  pid_t pid = -1;
+  {
+    AllSignalsBlocked blocked;
+    pid = ::fork();
+    if (pid == 0) {
+      RunChild(program, argv, input.get(), output_fd, report_write.get(), parent);
+    }
+  }
+  if (pid < 0) return -1;
+  report_write.Reset();
+  int error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(report_read.get(), &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  if (n == 0) return pid;
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return -1;
 }
 
-bool SpawnSetup::CloseTheRest() {
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
-  return posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1) == 0;
-#else
-  return true;  // our descriptors are close-on-exec
-#endif
-}
-
-bool SpawnSetup::OutputTo(int fd) {
-  return Attributes() && posix_spawn_file_actions_adddup2(&actions_, fd, STDOUT_FILENO) == 0 &&
-         posix_spawn_file_actions_adddup2(&actions_, fd, STDERR_FILENO) == 0 && CloseTheRest();
-}
-
-bool SpawnSetup::OutputToFile(const std::string& path) {
-  return Attributes() &&
-         posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, path.c_str(),
-                                          O_WRONLY | O_CREAT | O_TRUNC, 0644) == 0 &&
-         posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO) == 0 &&
-         CloseTheRest();
+pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path) {
+  ScopedFd output(AboveStandardFds(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)));
+  if (output.get() < 0) return -1;
+  return SpawnChild(program, argv, output.get());
 }
 
 }  // namespace morvane

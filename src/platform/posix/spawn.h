@@ -1,37 +1,24 @@
 // How every child program starts: in a process group of its own (a Ctrl+C at our terminal does not
 // reach it), with no signal blocked and every signal at its default action, standard input from
-// /dev/null (it can never wait at a prompt), and no descriptor of ours above 2.
+// /dev/null (it can never wait at a prompt), no descriptor of ours above 2, and SIGINT as its
+// parent-death signal, so a child outlives this process only long enough to end cleanly, as on
+// the close of its console window.
 #pragma once
 
-#include <spawn.h>
-
-#include <string>
+#include <sys/types.h>
 
 namespace morvane {
 
-class SpawnSetup {
- public:
-  SpawnSetup();
-  ~SpawnSetup();
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
+// Starts `program` with `argv` (null-terminated) and our environment, its standard output and
+// standard error into `output_fd`. The child's id, or -1 with nothing left running when the
+// program could not be started (exec failed, or this process was ending already).
+//
+// Between fork and exec the child makes only async-signal-safe calls. Should this process die
+// before the child has armed its parent-death signal, the child sees its new parent and exits
+// instead of running the program.
+pid_t SpawnChild(const char* program, char* const argv[], int output_fd);
 
-  // Standard output and standard error into the descriptor `fd` (above 2).
-  bool OutputTo(int fd);
-  // Standard output and standard error into the file at `path`, created or emptied.
-  bool OutputToFile(const std::string& path);
-
-  const posix_spawnattr_t* attr() const { return &attr_; }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
- private:
-  bool Attributes();
-  bool CloseTheRest();
-
-  posix_spawnattr_t attr_{};
-  posix_spawn_file_actions_t actions_{};
-  bool attr_ok_ = false;
-  bool actions_ok_ = false;
-};
+// The same with the output into the file at `path`, created or emptied.
+pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path);
 
 }  // namespace morvane

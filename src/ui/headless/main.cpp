@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,7 +21,6 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "platform/host_files.h"
 #include "platform/sim/sim_platform.h"
 #include "ui/headless/sim_programs.h"
 #if !defined(_WIN32)
@@ -58,6 +58,17 @@ fs::path ExecutableFolder(const std::string& argv0) {
   }
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path() : self.parent_path();
+}
+
+// A file the driver is given (a script, a device listing), read whole: any file that can be read,
+// a pipe such as a shell's <(...) included, unlike the settings files of the tool.
+std::optional<std::string> ReadInputFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
 }
 
 class SimScriptMachine final : public morvane::ScriptMachine {
@@ -121,12 +132,20 @@ class PosixMachine final : public morvane::ScriptMachine {
 #endif
 
 // Starts the tool, runs the script line by line and closes the window; the exit status.
+// `termination_signal`, when given, tells of a signal that asks the process to end: the window is
+// then closed as by the user, the rest of the script is dropped, and the status is 128 + signal.
 int RunScript(morvane::App& app, morvane::ScriptRunner& runner, const std::string& script,
-              const std::string& script_path) {
+              const std::string& script_path, const std::function<int()>& termination_signal = {}) {
+  const auto signalled = [&]() -> int {
+    const int signo = termination_signal ? termination_signal() : 0;
+    if (signo != 0 && !app.Destroyed()) app.Close();
+    return signo;
+  };
   app.Start();
   std::istringstream lines(script);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
+    if (const int signo = signalled()) return 128 + signo;
     std::string error;
     if (!runner.RunLine(line, error)) {
       std::cout.flush();
@@ -135,7 +154,8 @@ int RunScript(morvane::App& app, morvane::ScriptRunner& runner, const std::strin
       return 2;
     }
   }
-  app.Close();
+  if (const int signo = signalled()) return 128 + signo;
+  if (!app.Destroyed()) app.Close();
   return 0;
 }
 
@@ -197,7 +217,7 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << std::cin.rdbuf();
     script = text.str();
-  } else if (std::optional<std::string> text = ReadHostFile(script_path)) {
+  } else if (std::optional<std::string> text = ReadInputFile(script_path)) {
     script = *text;
   } else {
     return Usage("cannot read " + script_path);
@@ -217,6 +237,8 @@ int main(int argc, char** argv) {
     PosixOptions posix_options;
     posix_options.child_output = child_output;
     PosixPlatform posix(posix_options);
+    // A signal ends the tool as closing its window does, between two events.
+    posix.events().CatchTerminationSignals();
     // With a display, the other programs' windows (the preview's above all) are listed too; the
     // window takes its screen area from there, so this comes before the App.
     std::unique_ptr<NativeWindowSystem> native = OpenNativeWindowSystem(posix.encoding());
@@ -229,7 +251,11 @@ int main(int argc, char** argv) {
     App app(posix.platform(), *run_directory);
     PosixMachine machine(posix, native.get());
     ScriptRunner runner(app, machine, nullptr, posix.encoding(), std::cout);
-    return RunScript(app, runner, script, script_path);
+    const int status = RunScript(app, runner, script, script_path,
+                                 [&posix] { return posix.events().TerminationSignal(); });
+    std::cout.flush();
+    posix.children().WaitForInterrupted();
+    return status;
 #endif
   }
 
@@ -242,7 +268,7 @@ int main(int argc, char** argv) {
   SimPlatform sim(options, *encoding);
   RegisterSimulatedPrograms(sim, preview_delay_ms);
   if (!devices_path.empty()) {
-    std::optional<std::string> listing = ReadHostFile(devices_path);
+    std::optional<std::string> listing = ReadInputFile(devices_path);
     if (!listing) return Usage("cannot read " + devices_path);
     sim.SetDeviceListing(*listing);
   }
