@@ -45,6 +45,7 @@ class QtToolTest : public ::testing::Test {
     QtToolOptions options;
     options.folder = folder_;
     options.child_output = folder_.parent_path() / (folder_.filename().string() + "-children");
+    std::filesystem::remove_all(options.child_output);
     tool_ = std::make_unique<QtTool>(options);
     std::string problem;
     ASSERT_TRUE(tool_->Start(problem)) << problem;

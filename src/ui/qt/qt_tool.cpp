@@ -15,6 +15,9 @@ namespace {
 PosixOptions PlatformOptions(const QtToolOptions& options) {
   PosixOptions posix;
   posix.child_output = options.child_output;
+  // The programs' log files go into it; a child whose log cannot be opened is not started.
+  std::error_code ec;
+  if (!posix.child_output.empty()) std::filesystem::create_directories(posix.child_output, ec);
   return posix;
 }
 
