@@ -154,11 +154,11 @@ class QtToolTest : public ::testing::Test {
         out << name << ": a widget of an unexpected class\n";
         continue;
       }
-      const bool multi_line =
-          s.multi_line || s.kind == Kind::kLabel || s.kind == Kind::kTransparentLabel;
-      if (has_text && shown_text != ToQt(s.text, multi_line)) {
-        differ(name + " text", shown_text, ToQt(s.text, multi_line));
-      }
+      // Captions draw their blanks as en spaces, and their line ends as "\n".
+      const bool caption = s.kind != Kind::kEditBox && s.kind != Kind::kComboBox;
+      QString expected = ToQt(s.text, s.multi_line || caption);
+      if (caption) expected.replace(QLatin1Char(' '), QChar(kCaptionBlank));
+      if (has_text && shown_text != expected) differ(name + " text", shown_text, expected);
     }
     return out.str();
   }

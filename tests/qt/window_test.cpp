@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPixmap>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <cmath>
 
 #include "qt_fixture.h"
+#include "ui/qt/edit_adapters.h"
 
 namespace morvane {
 namespace {
@@ -61,23 +63,40 @@ TEST_F(WindowTest, EveryCaptionFitsInTheFontItIsDrawnWith) {
     QWidget* w = Widget(s.id);
     if (w == nullptr) continue;
     const std::string name = ToQt(ControlName(s.id)).toStdString();
-    // The model's pixel height, scaled (no height: the 12-pixel GUI font); a label's text that
-    // would not fit in it takes the largest smaller height that fits.
+    // The model's pixel height, scaled (no height: the 12-pixel GUI font); a label's text, or a
+    // one-line box's text written by the tool, that would not fit in it takes the largest smaller
+    // height that fits.
     QFont model_font = w->font();
     model_font.setPixelSize(Scaled(s.font.height > 0 ? s.font.height : 12));
-    auto* shown_label = qobject_cast<QLabel*>(w);
-    if (shown_label == nullptr || TextFits(model_font, shown_label->text(), w->size())) {
+    QString fitted;
+    QSize fitted_room = w->size();
+    if (auto* label = qobject_cast<QLabel*>(w)) fitted = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      fitted = edit->text();
+      fitted_room = LineEditRoom(edit);
+    }
+    if (fitted.isEmpty() || TextFits(model_font, fitted, fitted_room)) {
       EXPECT_EQ(QFontInfo(w->font()).pixelSize(), model_font.pixelSize()) << name;
     } else {
       EXPECT_LT(QFontInfo(w->font()).pixelSize(), model_font.pixelSize()) << name;
       QFont larger = w->font();
       larger.setPixelSize(w->font().pixelSize() + 1);
-      EXPECT_FALSE(TextFits(larger, shown_label->text(), w->size())) << name;
+      EXPECT_FALSE(TextFits(larger, fitted, fitted_room)) << name;
     }
     EXPECT_TRUE(QFontInfo(w->font()).family().contains(QStringLiteral("WenQuanYi")))
         << name << ": " << QFontInfo(w->font()).family().toStdString();
+    // A caption's blank takes about half the height's width, as in the faces the model names.
+    EXPECT_NEAR(QFontMetricsF(w->font()).horizontalAdvance(QString(10, QChar(kCaptionBlank))),
+                w->font().pixelSize() * 5.0, w->font().pixelSize() * 0.5)
+        << name;
     QString caption;
     int room = w->width();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      // What the tool wrote into a one-line box shows whole.
+      EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(edit->text()), LineEditRoom(edit).width())
+          << name;
+      continue;
+    }
     if (auto* label = qobject_cast<QLabel*>(w)) {
       caption = label->text();
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

@@ -41,7 +41,7 @@ void ButtonAdapter::Apply(ModelProperty what) {
   Applying applying(host_);
   switch (what) {
     case ModelProperty::kText: {
-      const QString text = host_.text.ToQt(s.text);
+      const QString text = host_.Caption(s.text);
       if (button_->text() != text) button_->setText(text);
       break;
     }

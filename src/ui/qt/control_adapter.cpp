@@ -47,13 +47,12 @@ int VirtualKey(int key) {
 }
 
 // The installed face that stands in for 宋体 and 黑体: one that carries the simplified Chinese
-// characters, best with their metrics: Latin characters and blanks half as wide as a Chinese
-// one, so that the blanks a caption leaves for a box beside it make the same room.
+// characters, WenQuanYi Micro Hei where it is installed.
 QString ChineseFace() {
   static const QString face = [] {
     const QStringList families = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
     for (const QString& preferred :
-         {QStringLiteral("WenQuanYi Micro Hei Mono"), QStringLiteral("WenQuanYi Micro Hei")}) {
+         {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Micro Hei Mono")}) {
       if (families.contains(preferred)) return preferred;
     }
     return families.isEmpty() ? QString() : families.first();
@@ -76,6 +75,12 @@ QFont AdapterHost::FontOf(const ControlState& s) const {
   font.setPixelSize(Scaled(s.font.height > 0 ? s.font.height : 12));
   font.setWeight(QFont::Normal);
   return font;
+}
+
+QString AdapterHost::Caption(std::string_view gbk) const {
+  QString caption = text.ToQt(gbk, true);
+  caption.replace(QLatin1Char(' '), QChar(kCaptionBlank));
+  return caption;
 }
 
 bool TextFits(const QFont& font, const QString& text, QSize room) {

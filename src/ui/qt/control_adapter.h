@@ -37,6 +37,10 @@ class AdapterHost {
   // The model's font: a pixel height (0: the system's 12-pixel GUI font) in an installed face that
   // has the Chinese characters, standing in for the Windows faces the model names.
   QFont FontOf(const ControlState& s) const;
+  // A caption as drawn: its blanks are en spaces, half a Chinese character wide as in the faces
+  // the model names, so that the runs of blanks a caption leaves for the boxes sitting in it
+  // make the same room. Line ends are "\n".
+  QString Caption(std::string_view gbk) const;
   // The model's font, or the largest smaller one in which every line of `text`, drawn from the
   // top of a box of `room`, keeps its ink inside the box.
   QFont FittedFontOf(const ControlState& s, const QString& text, QSize room) const;
@@ -111,6 +115,9 @@ class ControlAdapter : public QObject {
   AdapterHost& host_;
   const Ctl c_;
 };
+
+// What a blank of a caption is drawn as: U+2002 EN SPACE.
+inline constexpr char16_t kCaptionBlank = 0x2002;
 
 // Whether every line of `text` in `font`, drawn from the top of a box of `room`, keeps its ink
 // inside the box.

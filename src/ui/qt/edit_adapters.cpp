@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 
 namespace morvane {
@@ -15,6 +16,12 @@ void ApplyColours(QWidget* w, const ControlState& s) {
 }
 
 }  // namespace
+
+QSize LineEditRoom(const QLineEdit* edit) {
+  // Inside the frame, less the box's own margin of two pixels on either side.
+  const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+  return {edit->width() - 2 * frame - 4, edit->height()};
+}
 
 bool RefusesTyped(AdapterHost& host, Ctl c, const QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
@@ -49,6 +56,10 @@ void LineEditAdapter::Apply(ModelProperty what) {
       const QString text = host_.text.ToQt(s.text);
       if (edit_->text() == text) break;
       edit_->setText(text);
+      // A text the tool writes is shown whole: the box's font shrinks for one that is too wide.
+      if (host_.feeding != c_) {
+        edit_->setFont(host_.FittedFontOf(s, text, LineEditRoom(edit_)));
+      }
       const int start = host_.text.QtOffset(s.text, s.selection_start);
       const int end = host_.text.QtOffset(s.text, s.selection_start + s.selection_length);
       edit_->setSelection(start, end - start);

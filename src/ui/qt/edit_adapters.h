@@ -41,4 +41,7 @@ class TextEditAdapter final : public ControlAdapter {
 // reaches the widget. Control characters (Backspace, Enter) and pastes are let through.
 bool RefusesTyped(AdapterHost& host, Ctl c, const QEvent* event);
 
+// The room a one-line box has for its text.
+QSize LineEditRoom(const QLineEdit* edit);
+
 }  // namespace morvane

@@ -48,7 +48,7 @@ void LabelAdapter::Apply(ModelProperty what) {
     return;
   }
   Applying applying(host_);
-  const QString text = host_.text.ToQt(state().text, true);
+  const QString text = host_.Caption(state().text);
   if (label_->text() == text) return;
   label_->setText(text);
   label_->setFont(host_.FittedFontOf(state(), text, label_->size()));
@@ -65,7 +65,7 @@ void GroupBoxAdapter::Apply(ModelProperty what) {
     return;
   }
   Applying applying(host_);
-  const QString text = host_.text.ToQt(state().text);
+  const QString text = host_.Caption(state().text);
   if (box_->title() != text) box_->setTitle(text);
 }
 
