@@ -7,6 +7,7 @@
 #include <QTest>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "qt_fixture.h"
@@ -142,6 +143,64 @@ TEST_F(RecordTest, SigtermWhileRecordingEndsAsClosingTheWindow) {
   ASSERT_TRUE(Shell("cat '" + (folder_ / "last.ini").string() + "'", ini));
   EXPECT_NE(ini.find(stream_url_), std::string::npos) << ini;
   ExpectPlayable(Recording(), 3, 8);
+}
+
+// The preview of the pull source, with a previewer that opens its window at once (ffplay with a
+// short probe): its window titled 预览 sits flush against the window's right edge, top-aligned and
+// of the window's real outer size; unticking ends it.
+TEST_F(RecordTest, ThePreviewSitsAgainstTheWindowsRightEdge) {
+  using enum Ctl;
+  NativeWindowSystem* x11 = tool_->native();
+  ASSERT_NE(x11, nullptr) << "no X11 display";
+  // The wrapper runs the system's ffplay through a link named ffplay.exe, the name the tool
+  // knows its previewer by.
+  const std::filesystem::path system =
+      folder_.parent_path() / (folder_.filename().string() + "-system");
+  std::filesystem::remove_all(system);
+  std::filesystem::create_directories(system);
+  std::filesystem::create_symlink(SystemProgram("ffplay"), system / "ffplay.exe");
+  const std::filesystem::path wrapper = folder_ / "ffplay.exe";
+  std::filesystem::remove(wrapper);
+  {
+    std::ofstream script(wrapper);
+    script << "#!/bin/sh\nexport SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11\nexec '"
+           << (system / "ffplay.exe").string() << "' -probesize 32 \"$@\"\n";
+  }
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  ClickTab(1);
+  QTest::mouseClick(Widget(单选框rtmp), ::Qt::LeftButton);
+  auto* url = Widget<QLineEdit>(编辑框_推流地址);
+  url->selectAll();
+  QTest::keyClicks(url, QString::fromStdString(stream_url_));
+  QTest::mouseClick(Widget(选择框2预览), ::Qt::LeftButton);
+  EXPECT_TRUE(model().Checked(选择框2预览));
+
+  const Rect main = model().WindowRect();
+  const QRect outer = tool_->window().frameGeometry();
+  EXPECT_EQ(main.width, outer.width());
+  EXPECT_EQ(main.height, outer.height());
+  std::optional<Rect> preview;
+  Windows& windows = tool_->posix().windows();
+  for (WindowHandle handle : windows.ListVisibleWindows()) {
+    if (windows.GetWindowTitle(handle) == "预览") preview = x11->WindowPlace(handle);
+  }
+  ASSERT_TRUE(preview.has_value()) << "no window titled 预览";
+  EXPECT_EQ(preview->left, main.left + main.width);
+  EXPECT_EQ(preview->top, main.top);
+  EXPECT_EQ(preview->width, main.width);
+  EXPECT_EQ(preview->height, main.height);
+
+  QTest::mouseClick(Widget(选择框2预览), ::Qt::LeftButton);
+  EXPECT_FALSE(model().Checked(选择框2预览));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const ChildProcess& child : tool_->posix().children().Running()) {
+          if (child.exe_name == "ffplay.exe") return false;
+        }
+        return true;
+      },
+      10000));
+  EXPECT_EQ(MirrorDifferences(), "");
 }
 
 }  // namespace

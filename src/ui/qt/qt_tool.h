@@ -45,6 +45,8 @@ class QtTool {
   App& app() { return *app_; }
   MainWindow& window() { return *window_; }
   PosixPlatform& posix() { return posix_; }
+  // The X11 windows of other programs; null without a display.
+  NativeWindowSystem* native() { return native_.get(); }
   int TerminationSignal() { return posix_.events().TerminationSignal(); }
 
  private:
