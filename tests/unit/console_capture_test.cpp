@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,34 @@ TEST(ConsoleCaptureTest, ProcessesOfTheCommandEndWhenTheLimitIsReached) {
       CaptureConsoleOutputPosix("sh -c 'echo $$; exec yes' & wait", 60s, 50000);
   ASSERT_EQ(output.size(), 50000u);
   EXPECT_TRUE(EventuallyGone(FirstLinePid(output)));
+}
+
+TEST(ConsoleCaptureTest, InterruptEndsTheCaptureAndItsProcesses) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  int asks = 0;
+  // The first wake-up is no reason to stop; the second one is.
+  const CaptureInterrupt interrupt{ends[0], [&] {
+                                     char byte = 0;
+                                     EXPECT_EQ(::read(ends[0], &byte, 1), 1);
+                                     return ++asks == 2;
+                                   }};
+  std::thread waker([&] {
+    for (int i = 0; i < 2; ++i) {
+      std::this_thread::sleep_for(100ms);
+      EXPECT_EQ(::write(ends[1], "x", 1), 1);
+    }
+  });
+  const auto started = Clock::now();
+  const std::string output = CaptureConsoleOutputPosix("sh -c 'echo $$; exec sleep 100' & wait",
+                                                       60s, kCaptureLimit, interrupt);
+  waker.join();
+  EXPECT_LT(Clock::now() - started, kSanityLimit);
+  EXPECT_EQ(asks, 2);
+  ASSERT_FALSE(output.empty());
+  EXPECT_TRUE(EventuallyGone(FirstLinePid(output)));
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 TEST(ConsoleCaptureTest, ClosesEveryDescriptorAndReapsTheShell) {

@@ -146,7 +146,10 @@ int WaitUntil(Clock::time_point deadline, int most) {
 }  // namespace
 
 std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
-                                      std::chrono::milliseconds bound, std::size_t limit) {
+                                      std::chrono::milliseconds bound, std::size_t limit,
+                                      const CaptureInterrupt& interrupt) {
+  const bool interruptible = interrupt.fd >= 0 && interrupt.asked;
+  if (interruptible && interrupt.asked()) return {};
   const Clock::time_point deadline = Clock::now() + bound;
 
   int ends[2];
@@ -180,14 +183,15 @@ std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
       child_ended = true;
       break;
     }
-    std::array<pollfd, 2> waiting{};
+    std::array<pollfd, 3> waiting{};
     nfds_t count = 0;
+    if (interruptible) waiting[count++] = {interrupt.fd, POLLIN, 0};
     if (ended_fd.get() >= 0) waiting[count++] = {ended_fd.get(), POLLIN, 0};
     if (!pipe_ended) waiting[count++] = {read_end.get(), POLLIN, 0};
     const int ready = ::poll(waiting.data(), count, WaitUntil(deadline, most_ms));
-    if (ready > 0 && !pipe_ended && waiting[count - 1].revents != 0) {
-      pipe_ended = collector.ReadAvailable();
-    }
+    if (ready <= 0) continue;
+    if (!pipe_ended && waiting[count - 1].revents != 0) pipe_ended = collector.ReadAvailable();
+    if (interruptible && waiting[0].revents != 0 && interrupt.asked()) break;
   }
   // Whatever the shell wrote before it ended is in the pipe now.
   if (child_ended && !pipe_ended) collector.ReadAvailable();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,18 @@ inline constexpr std::size_t kCaptureLimit = std::size_t{4} << 20;
 // arrived, the capture stops and returns what had arrived by then. Either way the shell's whole
 // process group is killed before it is reaped, so nothing it started (a command cut short, a
 // process left in the background) outlives the call.
+//
+// `interrupt` can end a capture early, as the bound does: whenever its descriptor is readable the
+// capture asks it, and stops once the answer is true (a signal that ends the process, for one).
+struct CaptureInterrupt {
+  int fd = -1;
+  // Empties the descriptor and tells whether the capture is to stop.
+  std::function<bool()> asked;
+};
+
 std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
                                       std::chrono::milliseconds bound = std::chrono::seconds(15),
-                                      std::size_t limit = kCaptureLimit);
+                                      std::size_t limit = kCaptureLimit,
+                                      const CaptureInterrupt& interrupt = {});
 
 }  // namespace morvane

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 
 #include "platform/posix/console_capture.h"
@@ -30,27 +29,42 @@ std::string FileNameOf(const std::string& host_path) {
   return host_path.substr(host_path.rfind('/') + 1);
 }
 
-std::optional<std::string> FirstLine(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  return line;
+// The first line of /proc/PID/stat: one open and one read, as the process list reads it for
+// every process of the system.
+std::optional<std::string> ReadStat(const std::string& proc_dir) {
+  const int fd = ::open((proc_dir + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  char buffer[1024];
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n <= 0) return std::nullopt;
+  return std::string(buffer, static_cast<std::size_t>(n));
 }
 
-// The state letter of /proc/PID/stat, after the name in parentheses; 0 when unreadable.
-char ProcessState(const std::string& proc_dir) {
-  const std::optional<std::string> stat = FirstLine(proc_dir + "/stat");
-  if (!stat) return 0;
+struct ProcStat {
+  std::string name;  // the name it was started under (comm), between the parentheses
+  char state = 0;    // the state letter after them
+};
+
+// Reads the name and the state from /proc/PID/stat; nullopt when the process has gone.
+std::optional<ProcStat> ReadProcStat(const std::string& proc_dir) {
+  const std::optional<std::string> stat = ReadStat(proc_dir);
+  if (!stat) return std::nullopt;
+  // The name may itself hold parentheses; it ends at the last ")".
+  const std::size_t open = stat->find('(');
   const std::size_t close = stat->rfind(')');
-  return close == std::string::npos || close + 2 >= stat->size() ? 0 : (*stat)[close + 2];
+  if (open == std::string::npos || close == std::string::npos || close < open ||
+      close + 2 >= stat->size()) {
+    return std::nullopt;
+  }
+  return ProcStat{stat->substr(open + 1, close - open - 1), (*stat)[close + 2]};
 }
 
-// The name the process was started under, else the file name of its executable; empty when
-// neither can be read (the process may have ended meanwhile).
-std::string ProcessName(const std::string& proc_dir) {
-  if (std::optional<std::string> comm = FirstLine(proc_dir + "/comm"); comm && !comm->empty()) {
-    return *comm;
-  }
+// The file name of the process's executable; empty when it cannot be read.
+std::string ExecutableName(const std::string& proc_dir) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink(proc_dir + "/exe", ec);
   return ec ? std::string() : exe.filename().string();
@@ -108,9 +122,9 @@ std::vector<ProcessEntry> PosixProcesses::ListProcesses() {
         std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end_of_number != name.data() + name.size() || pid == 0) continue;
     const std::string dir = it->path().string();
-    const char state = ProcessState(dir);
-    if (state == 0 || state == 'Z' || state == 'X') continue;  // gone, or only a zombie
-    const std::string exe = ProcessName(dir);
+    const std::optional<ProcStat> stat = ReadProcStat(dir);
+    if (!stat || stat->state == 'Z' || stat->state == 'X') continue;  // gone, or only a zombie
+    const std::string exe = stat->name.empty() ? ExecutableName(dir) : stat->name;
     list.push_back({pid, Utf8ToGbk(encoding_, exe).value_or(std::string())});
   }
   return list;
@@ -125,7 +139,13 @@ bool PosixProcesses::TerminateProcess(uint32_t pid) {
 std::string PosixProcesses::CaptureConsoleOutput(std::string_view command) {
   const std::optional<std::string> utf8 = GbkToUtf8(encoding_, command);
   if (!utf8) return {};
-  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15));
+  // A signal that ends the process ends a listing that hangs, rather than the bound.
+  const CaptureInterrupt interrupt{signals_.fd(), [this] {
+                                     signals_.Drain();
+                                     return signals_.TerminationSignal() != 0;
+                                   }};
+  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15),
+                                   kCaptureLimit, interrupt);
 }
 
 std::string InterpreterScript(std::string_view command_utf8) {

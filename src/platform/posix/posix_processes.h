@@ -10,6 +10,7 @@
 
 #include "platform/encoding.h"
 #include "platform/posix/children.h"
+#include "platform/posix/signal_watch.h"
 #include "platform/processes.h"
 
 namespace morvane {
@@ -36,13 +37,14 @@ class PosixProcesses final : public Processes {
   // SIGKILL; does not wait. False for an id that names no single process.
   bool TerminateProcess(uint32_t pid) override;
   // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15
-  // seconds and kCaptureLimit bytes.
+  // seconds and kCaptureLimit bytes, and only until a caught termination signal (SignalWatch).
   std::string CaptureConsoleOutput(std::string_view command) override;
 
  private:
   Encoding& encoding_;
   ChildRegistry& children_;
   std::filesystem::path child_output_;
+  SignalWatch signals_;
 };
 
 // What the command interpreter runs for `command_utf8`: the command itself, with the word

@@ -8,8 +8,8 @@ namespace morvane {
 
 class SignalWatch {
  public:
-  // Watches SIGCHLD from now on, so that the loop wakes when a child ends. One watch lives at a
-  // time in a process; a second one shares the first one's pipe.
+  // Watches SIGCHLD from now on, so that the loop wakes when a child ends. All watches of the
+  // process share one pipe and one set of handlers; the last one to go removes them.
   SignalWatch();
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
