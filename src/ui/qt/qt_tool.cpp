@@ -82,6 +82,12 @@ void QtTool::ScheduleNextTick() {
     tick_.stop();
     return;
   }
+  // A signal caught while a handler waited (a device listing drains the pipe) wakes nobody;
+  // it closes the window as soon as the loop is idle.
+  if (posix_.events().TerminationSignal() != 0) {
+    tick_.start(0);
+    return;
+  }
   const int64_t due = app_->window.NextTimerDue();
   if (due < 0) {
     tick_.stop();
