@@ -1,8 +1,13 @@
 // The window mirrors the model: after each step of the user's, driven through the widgets as a
 // user would, every widget shows what the model holds, and the step did reach the model.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
+#include "platform/posix/paths.h"
 #include "qt_fixture.h"
 
 namespace morvane {
@@ -118,6 +123,47 @@ TEST_F(MirrorTest, TheCaretStaysWhereTheUserTypes) {
   EXPECT_EQ(edit->cursorPosition(), 6);
   EXPECT_EQ(model().Text(编辑框_推流地址), "rtmpxy://127.0.0.1/lumo/zhibo");
   EXPECT_EQ(MirrorDifferences(), "");
+}
+
+// 保存到 asks with the desktop's Save As dialog, in the run folder: a name typed without an
+// extension gets .mp4 and becomes the path the window shows; cancelling changes nothing.
+TEST_F(MirrorTest, SaveToAsksForTheRecordingsPath) {
+  using enum Ctl;
+  ClickTab(1);
+  struct Case {
+    const char* typed;  // null: the user cancels
+    std::string expected;
+  };
+  const std::string before = model().Text(编辑框_视频路径);
+  std::string folder = *FromHostPath(tool_->posix().encoding(), folder_.string());
+  const std::vector<Case> cases = {{nullptr, before}, {"clip", folder + "\\clip.mp4"}};
+  for (const Case& c : cases) {
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || answered) return;
+      answered = true;
+      EXPECT_EQ(QDir(dialog->directory()).canonicalPath(),
+                QDir(QString::fromStdString(folder_.string())).canonicalPath());
+      if (c.typed == nullptr) {
+        dialog->reject();
+        return;
+      }
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->selectAll();
+      QTest::keyClicks(name, QString::fromLatin1(c.typed));
+      QTest::keyClick(name, ::Qt::Key_Return);
+    });
+    answer.start(20);
+    QTest::mouseClick(Widget(按钮_保存到), ::Qt::LeftButton);
+    answer.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(model().Text(编辑框_视频路径), c.expected);
+    EXPECT_EQ(MirrorDifferences(), "");
+  }
+  EXPECT_TRUE(Widget(标签1默认)->isVisible());
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 namespace morvane {
 namespace {
 
-PosixOptions PlatformOptions(const QtToolOptions& options) {
+PosixOptions PlatformOptions(const QtToolOptions& options, Dialogs& dialogs) {
   PosixOptions posix;
+  posix.file_dialogs = &dialogs;
   posix.child_output = options.child_output;
   // The programs' log files go into it; a child whose log cannot be opened is not started.
   std::error_code ec;
@@ -30,7 +31,9 @@ std::filesystem::path ExecutableFolder() {
   return QCoreApplication::applicationDirPath().toStdString();
 }
 
-QtTool::QtTool(const QtToolOptions& options) : options_(options), posix_(PlatformOptions(options)) {
+QtTool::QtTool(const QtToolOptions& options)
+    : options_(options), posix_(PlatformOptions(options, dialogs_)) {
+  dialogs_.Attach(&posix_.platform().files, &posix_.encoding());
   posix_.events().CatchTerminationSignals();
   // The other programs' windows (the preview's above all) come from the same X11 display as
   // ours; the model takes its screen area from there, so this comes before the App.
@@ -61,6 +64,7 @@ bool QtTool::Start(std::string& problem) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double scale = screen != nullptr ? std::max(screen->logicalDotsPerInch() / 96.0, 1.0) : 1.0;
   window_ = std::make_unique<MainWindow>(*app_, posix_.encoding(), scale);
+  dialogs_.SetOwner(window_.get());
 
   // Children's ends and signals write to the watch's pipe.
   wake_ = std::make_unique<QSocketNotifier>(signals_.fd(), QSocketNotifier::Read);

@@ -15,6 +15,7 @@
 #include "platform/posix/native_windows.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/signal_watch.h"
+#include "ui/qt/file_dialogs.h"
 #include "ui/qt/main_window.h"
 
 namespace morvane {
@@ -57,6 +58,8 @@ class QtTool {
   void ScheduleNextTick();
 
   QtToolOptions options_;
+  // Before the platform, which is made with it.
+  QtFileDialogs dialogs_;
   PosixPlatform posix_;
   SignalWatch signals_;
   std::unique_ptr<NativeWindowSystem> native_;
