@@ -125,6 +125,37 @@ TEST_F(MirrorTest, TheCaretStaysWhereTheUserTypes) {
   EXPECT_EQ(MirrorDifferences(), "");
 }
 
+// The schedule box shows its time in the one text form once the user leaves it, by Enter (the
+// window takes the focus) or by moving to another box.
+TEST_F(MirrorTest, LeavingTheScheduleBoxShowsItsTimeInOneForm) {
+  using enum Ctl;
+  tool_->window().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tool_->window()));
+  ClickTab(2);
+  for (bool by_enter : {true, false}) {
+    auto* box = Widget<QLineEdit>(编辑框定时录制);
+    QTest::mouseClick(box, ::Qt::LeftButton);
+    EXPECT_EQ(model().Focus(), std::optional<Ctl>(编辑框定时录制));
+    box->selectAll();
+    QTest::keyClicks(
+        box, by_enter ? QStringLiteral("2030.1.2.3.4.5") : QStringLiteral("2031/6/7-8-9-10"));
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    if (by_enter) {
+      QTest::keyClick(box, ::Qt::Key_Return);
+      EXPECT_EQ(model().Focus(), std::nullopt);
+      EXPECT_EQ(QApplication::focusWidget(), &tool_->window());
+    } else {
+      QTest::mouseClick(Widget(编辑框录制时长), ::Qt::LeftButton);
+      EXPECT_EQ(model().Focus(), std::optional<Ctl>(编辑框录制时长));
+      EXPECT_EQ(QApplication::focusWidget(), Widget(编辑框录制时长));
+    }
+    const std::string shown = model().Text(编辑框定时录制);
+    EXPECT_EQ(shown.substr(0, 4), by_enter ? "2030" : "2031");
+    EXPECT_EQ(shown.find_first_of(".:/-"), std::string::npos) << shown;
+    EXPECT_EQ(MirrorDifferences(), "");
+  }
+}
+
 // 保存到 asks with the desktop's Save As dialog, in the run folder: a name typed without an
 // extension gets .mp4 and becomes the path the window shows; cancelling changes nothing.
 TEST_F(MirrorTest, SaveToAsksForTheRecordingsPath) {
