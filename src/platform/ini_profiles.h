@@ -1,9 +1,9 @@
 // The profile functions served by an INI reader and writer of our own.
 //
 // The format, as the Win32 private-profile functions read it:
-// - Lines end in LF or CR LF. A line whose first non-blank byte is "[" and that holds a "]" opens
-//   a section named by the text between them; text after the "]" is ignored. A GBK double-byte
-//   character whose second byte is "]" does not close the name.
+// - Lines end in LF, CR LF or a lone CR. A line whose first non-blank byte is "[" and that holds
+//   a "]" opens a section named by the text between them; text after the "]" is ignored. A GBK
+//   double-byte character whose second byte is "]" does not close the name.
 // - Inside a section a line "key=value" is a key; the key is the text before the first "=", the
 //   value everything after it. A line starting with ";" is a comment, a line without "=" is no key,
 //   and lines before the first section belong to none.

@@ -99,8 +99,12 @@ std::string QuoteArgument(std::string_view text) {
 }
 
 std::string QuoteProgram(std::string_view path) {
-  if (!HasBlank(path)) return std::string(path);
-  return "\"" + std::string(path) + "\"";
+  std::string quoted(path);
+  if (!HasBlank(path)) return quoted;
+  // Appended in place: GCC 12 at -O3 reports a false -Wrestrict overlap for "\"" + text.
+  quoted.insert(quoted.begin(), '"');
+  quoted.push_back('"');
+  return quoted;
 }
 
 }  // namespace morvane

@@ -11,6 +11,7 @@
 
 #include "app_fixture.h"
 #include "first_save_file.h"
+#include "model/run_log.h"
 #include "text/numbers.h"
 
 namespace morvane {
@@ -581,6 +582,27 @@ TEST_F(SettingsFilesTest, SaveSettingsClickWritesConfIniAndNothingElse) {
   EXPECT_FALSE(FileExists("last.ini"));
   EXPECT_EQ(w_.Text(编辑框1日志), log);
   EXPECT_EQ(w_.Caption(), caption);
+}
+
+// A conf.ini that cannot be written is reported in the alert colour, naming the file; what was
+// there stays as it was.
+TEST_F(SettingsFilesTest, AFailedSaveIsReportedInTheLog) {
+  std::filesystem::create_directories(root_ / "conf.ini" / "inside");
+  const std::string log = w_.Text(编辑框1日志);
+  const int32_t counter = app_.LogCounter;
+  ASSERT_TRUE(w_.UserClick(按钮2保存));
+  EXPECT_EQ(app_.LogCounter, counter + 1);
+  EXPECT_EQ(w_.Text(编辑框1日志),
+            log + "\r\n\r\n" + FormatInt(counter + 1) +
+                ".2024年5月1日8时30分15秒\r\n！！！保存设置失败，无法写入D:\\Capture\\conf.ini");
+  EXPECT_EQ(w_.TextColour(编辑框1日志), kLogPinkRed);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ / "conf.ini" / "inside"));
+
+  // Shut-down saves last.ini without a word, whether or not it can.
+  std::filesystem::create_directories(root_ / "last.ini");
+  const std::string before_close = w_.Text(编辑框1日志);
+  app_.Close();
+  EXPECT_EQ(w_.Text(编辑框1日志), before_close);
 }
 
 TEST_F(SettingsFilesTest, ImportSettingsClickLoadsConfIniAndAppliesIt) {

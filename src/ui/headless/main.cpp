@@ -9,7 +9,6 @@
 // end unless the script did. Without --simulate it runs on the real platform: real clock, files
 // and processes. The language is described in docs/headless.md.
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,14 +20,12 @@
 #include <system_error>
 
 #include "app/app.h"
-#include "platform/sim/sim_platform.h"
-#include "ui/headless/sim_programs.h"
-#if !defined(_WIN32)
 #include "platform/posix/native_windows.h"
 #include "platform/posix/paths.h"
 #include "platform/posix/posix_platform.h"
-#endif
+#include "platform/sim/sim_platform.h"
 #include "ui/headless/script.h"
+#include "ui/headless/sim_programs.h"
 
 namespace {
 
@@ -41,13 +38,6 @@ int Usage(const std::string& problem) {
             << "         [--run-directory-name PATH] [--preview-delay SECONDS] [--devices FILE]\n"
             << "         [SCRIPT | -]\n";
   return 2;
-}
-
-bool ParseClockOption(const std::string& text, morvane::DateFields& fields) {
-  char tail = 0;
-  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &fields.year, &fields.month,
-                            &fields.day, &fields.hour, &fields.minute, &fields.second, &tail);
-  return n == 6 && morvane::IsValidDateTime(fields);
 }
 
 // The folder of this executable, as it was started (a symlink to it counts as its own place).
@@ -96,7 +86,6 @@ class SimScriptMachine final : public morvane::ScriptMachine {
   morvane::SimPlatform& sim_;
 };
 
-#if !defined(_WIN32)
 class PosixMachine final : public morvane::ScriptMachine {
  public:
   // `native` is the window system attached to the platform, or null.
@@ -129,7 +118,6 @@ class PosixMachine final : public morvane::ScriptMachine {
   morvane::PosixPlatform& posix_;
   morvane::NativeWindowSystem* native_;
 };
-#endif
 
 // Starts the tool, runs the script line by line and closes the window; the exit status.
 // `termination_signal`, when given, tells of a signal that asks the process to end: the window is
@@ -190,7 +178,9 @@ int main(int argc, char** argv) {
       } else if (arg == "--child-output") {
         child_output = fs::absolute(v).lexically_normal();
       } else if (arg == "--clock") {
-        if (!ParseClockOption(v, options.start_time)) return Usage("bad --clock value");
+        const std::optional<DateFields> start = ParseClock(v);
+        if (!start) return Usage("bad --clock value");
+        options.start_time = *start;
       } else if (arg == "--run-directory-name") {
         run_directory_name = v;
       } else if (arg == "--preview-delay") {
@@ -224,9 +214,6 @@ int main(int argc, char** argv) {
   }
 
   if (!simulate) {
-#if defined(_WIN32)
-    return Usage("the real platform is not in this build; pass --simulate");
-#else
     if (!child_output.empty()) {
       std::error_code ec;
       fs::create_directories(child_output, ec);
@@ -256,7 +243,6 @@ int main(int argc, char** argv) {
     std::cout.flush();
     posix.children().WaitForInterrupted();
     return status;
-#endif
   }
 
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();

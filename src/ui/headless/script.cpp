@@ -28,6 +28,10 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
+std::string Bool(bool value) { return value ? "1" : "0"; }
+
+}  // namespace
+
 std::optional<DateFields> ParseClock(std::string_view text) {
   DateFields f;
   if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
@@ -44,10 +48,6 @@ std::optional<DateFields> ParseClock(std::string_view text) {
   if (!IsValidDateTime(f)) return std::nullopt;
   return f;
 }
-
-std::string Bool(bool value) { return value ? "1" : "0"; }
-
-}  // namespace
 
 bool DecodeEscapes(std::string_view text, std::string& decoded) {
   decoded.clear();

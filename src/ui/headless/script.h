@@ -9,6 +9,7 @@
 
 #include "platform/processes.h"
 #include "platform/windows.h"
+#include "text/date_time.h"
 
 namespace morvane {
 
@@ -61,5 +62,7 @@ class ScriptRunner {
 
 // Decodes the C escapes \r \n \t \\ \" of a script text; false on any other escape.
 bool DecodeEscapes(std::string_view text, std::string& decoded);
+// "YYYY-MM-DD HH:MM:SS", a valid date and time; nullopt for anything else.
+std::optional<DateFields> ParseClock(std::string_view text);
 
 }  // namespace morvane
