@@ -194,7 +194,12 @@ TEST_F(MirrorTest, SaveToAsksForTheRecordingsPath) {
     EXPECT_EQ(model().Text(编辑框_视频路径), c.expected);
     EXPECT_EQ(MirrorDifferences(), "");
   }
-  EXPECT_TRUE(Widget(标签1默认)->isVisible());
+  // The label on the path box takes the path back to the default name.
+  ASSERT_TRUE(Widget(标签1默认)->isVisible());
+  QTest::mouseClick(Widget(标签1默认), ::Qt::LeftButton);
+  EXPECT_EQ(model().Text(编辑框_视频路径), before);
+  EXPECT_FALSE(Widget(标签1默认)->isVisible());
+  EXPECT_EQ(MirrorDifferences(), "");
 }
 
 }  // namespace

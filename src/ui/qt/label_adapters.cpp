@@ -12,6 +12,14 @@ class ClickableLabel final : public QLabel {
   std::function<void()> released;
 
  protected:
+  // Taking the press makes the release come here rather than to the page below.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) {
+      event->accept();
+      return;
+    }
+    QLabel::mousePressEvent(event);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
