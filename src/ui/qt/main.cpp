@@ -3,6 +3,7 @@
 // RunDirectory is the executable's own folder (start-up makes it the current directory). Under
 // Wayland the window runs through XWayland, where the preview's window can be found and placed.
 #include <QApplication>
+#include <QIcon>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvane"));
+  // The icon and the menu entry scripts/install puts under ~/.local/share.
+  QApplication::setDesktopFileName(QStringLiteral("morvane"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("morvane")));
   morvane::QtToolOptions options;
   options.folder = morvane::ExecutableFolder();
   morvane::QtTool tool(options);
