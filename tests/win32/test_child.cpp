@@ -5,6 +5,9 @@
 //   morvane_test_child zero           writes "before", a zero byte, then "after"
 //   morvane_test_child bulk N         writes N bytes of the repeating pattern "0123456789"
 //   morvane_test_child wait           writes "started" and waits until it is ended from outside
+//   morvane_test_child interruptible FILE
+//                                     waits like "wait"; on Ctrl+C it writes "ctrl-c" to FILE and
+//                                     ends with status 0, as the recorder finishes its file
 //
 // It writes with WriteFile to the standard handles, so the bytes arrive as given.
 #include <cstdlib>
@@ -25,6 +28,18 @@ void Write(DWORD which, std::string_view bytes) {
     }
     bytes.remove_prefix(written);
   }
+}
+
+const char* interrupt_file = nullptr;
+
+BOOL WINAPI OnCtrlEvent(DWORD event) {
+  if (event != CTRL_C_EVENT) return FALSE;
+  const HANDLE file = ::CreateFileA(interrupt_file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  ::WriteFile(file, "ctrl-c", 6, &written, nullptr);
+  ::CloseHandle(file);
+  ::ExitProcess(0);
 }
 
 }  // namespace
@@ -60,6 +75,14 @@ int main(int argc, char** argv) {
     ::Sleep(INFINITE);
     return 0;
   }
-  Write(STD_ERROR_HANDLE, "usage: morvane_test_child print|stderr|zero|bulk|wait ...\n");
+  if (mode == "interruptible" && argc == 3) {
+    interrupt_file = argv[2];
+    ::SetConsoleCtrlHandler(OnCtrlEvent, TRUE);
+    Write(STD_OUTPUT_HANDLE, "started");
+    ::Sleep(INFINITE);
+    return 0;
+  }
+  Write(STD_ERROR_HANDLE,
+        "usage: morvane_test_child print|stderr|zero|bulk|wait|interruptible ...\n");
   return 2;
 }

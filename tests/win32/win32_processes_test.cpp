@@ -1,6 +1,7 @@
 // Starting a console program, finding its window and process, and ending it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -47,9 +48,10 @@ class Win32ProcessesTest : public testing::Test {
     return found;
   }
 
-  // Starts the child that waits, and finds its process and its console window.
-  void StartWaitingChild(ShowMode show) {
-    ASSERT_TRUE(processes_.RunProgram("\"" + test::TestChildPath() + "\" wait", show));
+  // Starts the child that waits (with `mode` "wait" or "interruptible FILE"), and finds its
+  // process and its console window.
+  void StartWaitingChild(ShowMode show, const std::string& mode = "wait") {
+    ASSERT_TRUE(processes_.RunProgram("\"" + test::TestChildPath() + "\" " + mode, show));
     ASSERT_TRUE(test::WaitFor([&] { return (pid_ = ChildPid()).has_value(); }));
     ASSERT_TRUE(test::WaitFor([&] { return (console_ = WindowTitled(kChildExe)) != kNoWindow; }))
         << "no visible window has the child's name in its title";
@@ -83,10 +85,41 @@ TEST_F(Win32ProcessesTest, TerminateEndsTheProcessAndItsWindowGoes) {
 }
 
 TEST_F(Win32ProcessesTest, CloseMessageToTheConsoleWindowEndsTheChild) {
-  // How Stop and shut-down end the recorder: WM_CLOSE to its console window.
+  // How Stop and shut-down end the recorder: closing its console window (Ctrl+C to a console).
   StartWaitingChild(ShowMode::kMinimize);
   windows_.PostCloseMessage(console_);
   EXPECT_TRUE(test::WaitFor([&] { return !Running(*pid_); }));
+}
+
+TEST_F(Win32ProcessesTest, ClosingTheConsoleWindowInterruptsTheChildSoItCanFinish) {
+  // Stop and shut-down close the recorder this way; Ctrl+C is what lets it finish its file.
+  test::ScratchFolder folder;
+  const std::string marker = folder / "interrupted.txt";
+  const std::array<HANDLE, 3> standard{::GetStdHandle(STD_INPUT_HANDLE),
+                                       ::GetStdHandle(STD_OUTPUT_HANDLE),
+                                       ::GetStdHandle(STD_ERROR_HANDLE)};
+  StartWaitingChild(ShowMode::kMinimize, "interruptible \"" + marker + "\"");
+  windows_.PostCloseMessage(console_);
+  EXPECT_TRUE(test::WaitFor([&] { return test::FileBytes(marker) == "ctrl-c"; }))
+      << test::FileBytes(marker);
+  EXPECT_TRUE(test::WaitFor([&] { return !Running(*pid_); }));
+  EXPECT_TRUE(test::WaitFor([&] { return WindowTitled(kChildExe) == kNoWindow; }));
+  // The tool came through its own Ctrl+C, left that console and kept its standard handles.
+  EXPECT_EQ(::GetConsoleWindow(), nullptr);
+  EXPECT_EQ(::GetStdHandle(STD_INPUT_HANDLE), standard[0]);
+  EXPECT_EQ(::GetStdHandle(STD_OUTPUT_HANDLE), standard[1]);
+  EXPECT_EQ(::GetStdHandle(STD_ERROR_HANDLE), standard[2]);
+}
+
+TEST_F(Win32ProcessesTest, ChildrenStartedAfterAnInterruptDoNotIgnoreCtrlC) {
+  // Ignoring Ctrl+C while sending it would pass to every later child, which would then outlive
+  // its console window's closing.
+  for (int round = 0; round < 2; ++round) {
+    StartWaitingChild(ShowMode::kMinimize);
+    windows_.PostCloseMessage(console_);
+    EXPECT_TRUE(test::WaitFor([&] { return !Running(*pid_); })) << "round " << round;
+    EXPECT_TRUE(test::WaitFor([&] { return WindowTitled(kChildExe) == kNoWindow; }));
+  }
 }
 
 TEST_F(Win32ProcessesTest, ListedNamesAreExecutableFileNames) {

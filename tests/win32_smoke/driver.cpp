@@ -7,6 +7,7 @@
 //   text NAME                         prints a control's text (a drop-down list: its shown item)
 //   wait-text NAME PART SECONDS       waits until the control's text contains PART
 //   enabled NAME | visible NAME       prints 1 or 0
+//   checked NAME                      prints 1 when a check box or radio button is checked, else 0
 //   click NAME                        BM_CLICK on a button, check box or radio button; a left
 //                                     button release on a label
 //   select NAME INDEX                 picks a combo box item, with the notification a user's pick
@@ -229,6 +230,10 @@ int Run(const std::vector<std::wstring>& args) {
   }
   if (action == L"enabled" && args.size() == 2) {
     Print(::IsWindowEnabled(hwnd) ? L"1" : L"0");
+    return 0;
+  }
+  if (action == L"checked" && args.size() == 2) {
+    Print(Send(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
     return 0;
   }
   if (action == L"visible" && args.size() == 2) {

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # End-to-end smoke test of morvane.exe under Xvfb and Wine.
 #
-#   smoke.sh WINE_TEST STATE MORVANE_EXE DRIVER_EXE WORK FFMPEG_CACHE STREAM_SERVER
+#   smoke.sh WINE_TEST STATE MORVANE_EXE DRIVER_EXE WORK FFMPEG_CACHE STREAM_SERVER FFMPEG_PACKAGE
 #
 # WINE_TEST and STATE are the Wine session of the "wine" test fixture (tests/win32/wine-test).
-# The tool runs in WORK/app beside a Windows ffmpeg.exe (the npm package
-# @ffmpeg-installer/win32-x64, fetched once into FFMPEG_CACHE) and without ffplay.exe. The driver
-# reads and works its controls; STREAM_SERVER serves the loopback test stream it records.
+# The tool runs in WORK/app beside a Windows ffmpeg.exe of its own architecture (the npm package
+# FFMPEG_PACKAGE, @ffmpeg-installer/win32-x64 or win32-ia32, fetched once into FFMPEG_CACHE) and
+# without ffplay.exe. The driver reads and works its controls; STREAM_SERVER serves the loopback
+# test stream it records.
 #
 # What it checks:
 # - the window comes up with the caption "Morvane", its left edge at 50, and the run log ends in
 #   the missing-previewer line; Record is enabled and the preview check box is not;
 # - the pull-stream source shows its controls and hides the device lists; the path box appends
-#   ".mp4" to what is typed;
+#   ".mp4" to what is typed, and a name typed key by key keeps its order, the caret in front of
+#   the ".mp4"; a name with a blank reaches the recorder in quotes;
 # - Record starts ffmpeg.exe in a console window titled with "ffmpeg.exe", disables Record and
 #   enables Stop;
 # - when the test stream goes quiet (its publisher stops, the server stays), the recorder ends by
@@ -21,19 +23,19 @@
 #   (ffprobe). This ffmpeg build (4.1) under Wine gives up only after about twice the time-out
 #   (measured: 10.3 s for 5 s), so the bound here is three times the delay and five seconds.
 #   A server that closes the connection ends it at once.
-# - Stop closes a running recorder and returns the window to idle.
-#   Wine limit: under Wine 8, WM_CLOSE to a console window ends its program at once, without the
-#   console close event that Windows sends and on which ffmpeg finishes its file. So this run
-#   cannot show a finalised file after Stop; it checks that the recorder is gone and the window is
-#   idle, and leaves the file alone.
+# - Stop, the duration limit, and closing the window while a recording runs each leave a
+#   finished MP4: ffprobe reads its duration (the time recorded, the limit) and every frame of it
+#   decodes without an error. Stop and shut-down close the recorder's console window, whose
+#   programs get Ctrl+C, on which ffmpeg finishes its file.
 # - Closing the window runs shut-down, which writes last.ini with the pull URL.
 # A screenshot of the input and output page is left in WORK/input-output.png.
 set -euo pipefail
 
-[ $# -eq 7 ] || { echo "usage: smoke.sh WINE_TEST STATE EXE DRIVER WORK FFMPEG_CACHE STREAM_SERVER" >&2; exit 2; }
-wine_test=$1 state=$2 exe=$3 driver=$4 work=$5 cache=$6 stream_server=$7
-
-readonly ffmpeg_package=@ffmpeg-installer/win32-x64@4.1.0
+[ $# -eq 8 ] || {
+  echo "usage: smoke.sh WINE_TEST STATE EXE DRIVER WORK FFMPEG_CACHE STREAM_SERVER FFMPEG_PACKAGE" >&2
+  exit 2
+}
+wine_test=$1 state=$2 exe=$3 driver=$4 work=$5 cache=$6 stream_server=$7 ffmpeg_package=$8
 readonly break_delay=5
 
 fail() {
@@ -69,13 +71,8 @@ cp "$cache/ffmpeg.exe" "$work/app/ffmpeg.exe"
 # itself, so that the screenshot shows the caption.
 bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ \
   /d N /f >/dev/null
-# A Chinese Windows has SimSun (宋体) and SimHei (黑体); the window's blank-padded captions are
-# measured in SimSun's half-width blanks. Here the WenQuanYi fonts stand in for them, the
-# monospaced one for its half-width Latin letters and blanks.
-for face in SimSun 宋体 NSimSun 新宋体 SimHei 黑体; do
-  bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" \
-    /t REG_SZ /d "WenQuanYi Micro Hei Mono" /f >/dev/null
-done
+# The window is drawn with the fonts the machine has: where SimSun (宋体) and SimHei (黑体) are
+# missing, the program picks the installed CJK face closest to SimSun's metrics itself.
 
 tool=""
 STREAM_DIR=""
@@ -119,6 +116,28 @@ wait_for_file() {
     sleep 0.2
   done
   fail "$file did not grow past $bytes bytes within $seconds s"
+}
+
+# Checks that FILE is a finished MP4 whose duration lies within MIN..MAX seconds and whose every
+# frame decodes without an error.
+expect_finished() {
+  local what=$1 file=$2 min=$3 max=$4 duration errors
+  duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$file" 2>&1) ||
+    fail "$what: ffprobe cannot read $file: $duration"
+  awk -v d="$duration" -v lo="$min" -v hi="$max" 'BEGIN { exit !(d >= lo && d <= hi) }' ||
+    fail "$what: duration $duration s, expected $min..$max s"
+  errors=$(ffmpeg -nostdin -v error -i "$file" -f null - 2>&1) || fail "$what: decoding failed: $errors"
+  [ -z "$errors" ] || fail "$what: decoding reported: $errors"
+  pass "$what: finished MP4 of $duration s that decodes cleanly"
+}
+
+# Waits until the recorder has written FILE, lets it record for SECONDS more, and sets
+# RECORDED_FROM to the time (SECONDS of bash) it began writing.
+record_for() {
+  local file=$1 seconds=$2
+  wait_for_file "$file" 0 60
+  RECORDED_FROM=$SECONDS
+  sleep "$seconds"
 }
 
 # Idle: Record enabled, Stop disabled.
@@ -217,24 +236,75 @@ pass "recording of $duration s"
 # ---- Stop ----
 start_stream
 drive settext 编辑框_推流地址 "$STREAM_URL"
-drive settext 编辑框_视频路径 "smoke2"
+# A name typed key by key into the emptied box: ".mp4" comes after the first key and the caret
+# stays in front of it; the blank in the name reaches the recorder inside quotes.
+drive settext 编辑框_视频路径 ""
+drive type 编辑框_视频路径 "smoke 2"
+expect "name typed key by key" "$(drive text 编辑框_视频路径)" "smoke 2.mp4"
+started=$SECONDS
 drive click 按钮_开始录制
 drive wait-title ffmpeg.exe 30 || fail "no console window for the second recording"
-wait_for_file "$work/app/smoke2.mp4" 0 60
+drive wait-text 编辑框1日志 '-bufsize 3000k "smoke 2.mp4"' 5 ||
+  fail "the logged command does not quote the name with a blank"
+record_for "$work/app/smoke 2.mp4" 6
 drive click 按钮_停止录制
+stopped=$SECONDS
 drive wait-text 编辑框1日志 "录制结束，关闭后台程序" 5 || fail "no Stop entry in the log"
 expect_idle "after Stop"
 drive wait-no-title ffmpeg.exe 15 || fail "Stop left the recorder's console window"
 drive wait-no-process ffmpeg.exe 15 || fail "Stop left ffmpeg.exe running"
-pass "Stop closed the recorder (Wine cannot show a finalised file here, see above)"
-"$stream_server" stop "$STREAM_DIR"
-STREAM_DIR=""
+pass "Stop closed the recorder"
+# Recorded from its first bytes (less the whole seconds' rounding) until Stop; at most the time
+# from Record to Stop and what the server sends at once when a player joins a running stream (its
+# last key-frame group, a few seconds).
+expect_finished "after Stop" "$work/app/smoke 2.mp4" $((stopped - RECORDED_FROM - 2)) \
+  $((stopped - started + 4))
 
-# ---- Shut-down ----
+# ---- The duration limit ----
+# 0.1 minutes: the recorder is started with -t 6 and ends by itself.
+drive tab 2
+drive settext 编辑框录制时长 "0.1"
+drive click 选择框1录制时长
+expect "limit ticked" "$(drive checked 选择框1录制时长)" 1
+drive tab 1
+drive settext 编辑框_视频路径 "smoke3"
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the limited recording"
+drive wait-no-title ffmpeg.exe 60 || fail "the recorder did not end at its duration limit"
+drive wait-no-process ffmpeg.exe 15 || fail "ffmpeg.exe still runs after its limit"
+# The log has an earlier alert already: this one is a new last line, with Record enabled again.
+for _ in $(seq 50); do
+  [ "$(drive enabled 按钮_开始录制)" = 1 ] && break
+  sleep 0.2
+done
+log=$(drive text 编辑框1日志)
+expect "log ends in the alert after the limit" "${log##*$'\n'}" "！！！录制停止，视频源错误或窗口被关闭，请检查"
+expect_idle "after the limit"
+expect_finished "at the duration limit" "$work/app/smoke3.mp4" 5.5 6.5
+drive tab 2
+drive click 选择框1录制时长
+expect "limit unticked" "$(drive checked 选择框1录制时长)" 0
+drive tab 1
+
+# ---- Closing the window while recording ----
+drive settext 编辑框_视频路径 "smoke4"
+started=$SECONDS
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the recording closed with the window"
+record_for "$work/app/smoke4.mp4" 6
 drive close
+stopped=$SECONDS
 drive wait-closed 30 || fail "the window did not close"
 wait "$tool" || fail "morvane.exe ended with status $?"
 tool=""
+drive wait-no-title ffmpeg.exe 15 || fail "shut-down left the recorder's console window"
+drive wait-no-process ffmpeg.exe 15 || fail "shut-down left ffmpeg.exe running"
+expect_finished "after closing the window" "$work/app/smoke4.mp4" \
+  $((stopped - RECORDED_FROM - 2)) $((stopped - started + 4))
+"$stream_server" stop "$STREAM_DIR"
+STREAM_DIR=""
+
+# ---- What shut-down saved ----
 [ -f "$work/app/last.ini" ] || fail "shut-down wrote no last.ini"
 iconv -f GBK -t UTF-8 "$work/app/last.ini" | grep -q "^编辑框_推流地址=rtmp://127.0.0.1" ||
   fail "last.ini lacks the pull URL"

@@ -68,6 +68,11 @@ class Win32Windows final : public Windows {
  public:
   std::vector<WindowHandle> ListVisibleWindows() override;
   std::string GetWindowTitle(WindowHandle window) override;
+  // Closes a window so that the programs behind it can finish: a console window's processes get
+  // Ctrl+C (the tool attaches to that console for the moment, ignoring the event itself), which
+  // the recorder answers by finishing its file, as it does the close event that WM_CLOSE to a
+  // console window raises on Windows but not under Wine. Any other window, or a console the tool
+  // cannot reach, gets WM_CLOSE (PostMessageW). Nothing is waited for.
   void PostCloseMessage(WindowHandle window) override;
   void MinimiseWindow(WindowHandle window) override;
   void MoveWindow(WindowHandle window, const Rect& place, bool repaint) override;

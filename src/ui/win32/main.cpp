@@ -5,12 +5,14 @@
 #include "app/app.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_platform.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/main_window.h"
 
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show_mode) {
+  morvane::BecomeDpiAware();
   INITCOMMONCONTROLSEX common_controls{sizeof common_controls,
                                        ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&common_controls);

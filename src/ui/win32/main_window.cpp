@@ -1,6 +1,7 @@
 #include "ui/win32/main_window.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,14 @@ namespace {
 // depend on the system's ANSI code page.
 constexpr UINT kGbkCodePage = 936;
 
-// Room below a combo box's selection field for its dropped-down list.
+// Room below a combo box's selection field for its dropped-down list, at 96 DPI.
 constexpr int kDropDownHeight = 160;
+
+// Fixed size: a caption with the system menu and a minimise box, no maximise box, no sizing
+// border.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 
 std::wstring Wide(std::string_view gbk) {
   if (gbk.empty()) return {};
@@ -134,9 +141,7 @@ MainWindow::MainWindow(App& app, Win32Dialogs& dialogs, HINSTANCE instance)
 MainWindow::~MainWindow() {
   model_.SetObserver(nullptr);
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
-  for (auto& [key, font] : fonts_) {
-    if (key.first != 0) ::DeleteObject(font);
-  }
+  for (auto& [key, font] : fonts_) ::DeleteObject(font);
   for (auto& [colour, brush] : brushes_) ::DeleteObject(brush);
 }
 
@@ -147,17 +152,21 @@ bool MainWindow::Create() {
   window_class.hInstance = instance_;
   window_class.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  // The program's icon (resource 1), at the sizes the caption and the task switcher use.
+  window_class.hIcon = static_cast<HICON>(
+      ::LoadImageW(instance_, MAKEINTRESOURCEW(kIconId), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+  window_class.hIconSm = static_cast<HICON>(
+      ::LoadImageW(instance_, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
   window_class.lpszClassName = kMainWindowClass;
   if (::RegisterClassExW(&window_class) == 0) return false;
 
-  // Fixed size: a caption with the system menu and a minimise box, no maximise box, no sizing
-  // border. Created where the model centred it; start-up then moves it.
+  // Created where the model centred it; the created window then takes its size for its
+  // monitor's DPI about the same centre, and start-up moves it.
   const Rect place = model_.WindowRect();
   const std::wstring caption = Wide(model_.Caption());
-  ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainWindowClass, caption.c_str(),
-                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                    place.left, place.top, place.width, place.height, nullptr, nullptr, instance_,
-                    this);
+  ::CreateWindowExW(kWindowExStyle, kMainWindowClass, caption.c_str(), kWindowStyle, place.left,
+                    place.top, place.width, place.height, nullptr, nullptr, instance_, this);
   return hwnd_ != nullptr;
 }
 
@@ -195,14 +204,34 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
 
 LRESULT MainWindow::HandleWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_CREATE:
+    case WM_CREATE: {
+      dpi_ = WindowDpi(hwnd_);
+      const Rect place = model_.WindowRect();
+      const SIZE outer = ScaledOuterSize(SIZE{kMainWindowWidth, kMainWindowHeight}, kWindowStyle,
+                                         kWindowExStyle, dpi_);
+      ResizeForDpi(place.left + (place.width - outer.cx) / 2,
+                   place.top + (place.height - outer.cy) / 2);
       CreateControls();
       StackControls();
       dialogs_.SetOwner(static_cast<WindowHandle>(reinterpret_cast<uintptr_t>(hwnd_)));
       model_.SetObserver(this);
       started_ = true;
+      // The model holds the window's real place and size on screen, which the preview is
+      // placed against.
+      OnWindowMoved();
       // The window's created event: start-up.
       app_.Start();
+      return 0;
+    }
+    case WM_GETDPISCALEDSIZE: {
+      // The size the window will have at the new DPI, for the system to place it by.
+      *reinterpret_cast<SIZE*>(lparam) =
+          ScaledOuterSize(SIZE{kMainWindowWidth, kMainWindowHeight}, kWindowStyle, kWindowExStyle,
+                          static_cast<int>(LOWORD(wparam)));
+      return TRUE;
+    }
+    case WM_DPICHANGED:
+      OnDpiChanged(static_cast<int>(LOWORD(wparam)), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_DESTROY:
       // The will-be-destroyed event: shut-down, while every control still exists.
@@ -338,13 +367,9 @@ void MainWindow::CreateControls() {
   for (const ControlState& s : model_.Controls()) {
     const std::optional<NativeClass> native = NativeClassOf(s);
     if (!native) continue;
-    // Places are relative to the parent; the native controls are all children of the window.
-    Rect place = s.place;
-    for (std::optional<Ctl> at = s.parent; at; at = model_.Control(*at).parent) {
-      place.left += model_.Control(*at).place.left;
-      place.top += model_.Control(*at).place.top;
-    }
-    const int height = place.height + (s.kind == Kind::kComboBox ? kDropDownHeight : 0);
+    const Rect place = PlaceOf(s);
+    const int height =
+        place.height + (s.kind == Kind::kComboBox ? Scaled(kDropDownHeight, dpi_) : 0);
     HWND hwnd = ::CreateWindowExW(
         native->ex_style, native->name, L"", WS_CHILD | WS_CLIPSIBLINGS | native->style, place.left,
         place.top, place.width, height, hwnd_,
@@ -375,6 +400,61 @@ void MainWindow::CreateControls() {
   ApplyVisibility();
 }
 
+Rect MainWindow::PlaceOf(const ControlState& s) const {
+  // Places are relative to the parent; the native controls are all children of the window. The
+  // whole 96-DPI place in the client area is scaled, so a control inside its group box stays so.
+  Rect place = s.place;
+  for (std::optional<Ctl> at = s.parent; at; at = model_.Control(*at).parent) {
+    place.left += model_.Control(*at).place.left;
+    place.top += model_.Control(*at).place.top;
+  }
+  return ScaledRect(place, dpi_);
+}
+
+void MainWindow::ResizeForDpi(int left, int top) {
+  SIZE outer = ScaledOuterSize(SIZE{kMainWindowWidth, kMainWindowHeight}, kWindowStyle,
+                               kWindowExStyle, dpi_);
+  Applying applying(*this);
+  ::SetWindowPos(hwnd_, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The client area is what the layout needs. A system that draws the frame at another DPI than
+  // the window's (Wine keeps the system DPI's) gets the outer size that gives it.
+  const SIZE client = ScaledClientSize(SIZE{kMainWindowWidth, kMainWindowHeight}, kWindowStyle,
+                                       kWindowExStyle, dpi_);
+  RECT now{};
+  ::GetClientRect(hwnd_, &now);
+  if (now.right != client.cx || now.bottom != client.cy) {
+    outer.cx += client.cx - now.right;
+    outer.cy += client.cy - now.bottom;
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void MainWindow::LayOutControls() {
+  Applying applying(*this);
+  for (const ControlState& s : model_.Controls()) {
+    HWND hwnd = Native(s.id);
+    if (hwnd == nullptr) continue;
+    const Rect place = PlaceOf(s);
+    const int height =
+        place.height + (s.kind == Kind::kComboBox ? Scaled(kDropDownHeight, dpi_) : 0);
+    // The font first: a combo box sizes its selection field by it.
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(s)), FALSE);
+    ::SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  dpi_ = dpi;
+  // Where the system suggests, at the size of the new DPI.
+  ResizeForDpi(suggested.left, suggested.top);
+  LayOutControls();
+  OnWindowMoved();
+}
+
 void MainWindow::StackControls() {
   for (int layer = 0; layer < kStackLayers; ++layer) {
     for (const ControlState& s : model_.Controls()) {
@@ -394,25 +474,70 @@ std::optional<Ctl> MainWindow::ControlOf(HWND hwnd) const {
 }
 
 HFONT MainWindow::FontFor(const ControlState& s) {
-  // No size given: the system's default GUI font.
-  if (s.font.height == 0) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-  const auto key = std::make_pair(s.font.height, s.font.face);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  // A character height in pixels (hence negative), GB2312. No face: the system's default face
-  // for GB2312, which is the GUI font's own face on a system whose GUI font is GB2312 (SimSun on
-  // a Chinese Windows); elsewhere the font mapper picks one.
+  // No size given: the system's default GUI font, its height taken back to 96 DPI. An empty face:
+  // the system's default face for GB2312, which is the GUI font's own on a system whose GUI font
+  // is GB2312 (SimSun on a Chinese Windows). A face that is not installed is drawn in the one
+  // FontFaces picks for it.
+  LOGFONTW gui{};
+  ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+  int height = s.font.height;
   std::wstring face = Wide(s.font.face);
-  if (face.empty()) {
-    LOGFONTW gui{};
-    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
-    if (gui.lfCharSet == GB2312_CHARSET) face = gui.lfFaceName;
+  if (height == 0) height = ::MulDiv(std::abs(gui.lfHeight), kBaseDpi, SystemDpi());
+  if (face.empty() && gui.lfCharSet == GB2312_CHARSET) face = gui.lfFaceName;
+  face = faces_.Resolve(face);
+  const int scaled = Scaled(height, dpi_);
+  // Glyph widths round to whole pixels, so at some DPIs a caption made to fit at 96 DPI comes
+  // out a few pixels wider than its scaled box; it then gets a pixel or two less height.
+  const int least = dpi_ == kBaseDpi ? scaled : std::max(1, scaled - 2);
+  for (int pixels = scaled;; --pixels) {
+    HFONT font = Font(pixels, face);
+    if (pixels == least || TextFits(s, font)) return font;
   }
-  HFONT font = ::CreateFontW(-s.font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-  if (font == nullptr) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HFONT MainWindow::Font(int pixels, const std::wstring& face) {
+  const auto key = std::make_pair(pixels, face);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  // A character height in pixels (hence negative), GB2312.
+  HFONT font = ::CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  if (font == nullptr) return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
   fonts_.emplace(key, font);
   return font;
+}
+
+bool MainWindow::TextFits(const ControlState& s, HFONT font) {
+  int room = ScaledRect(s.place, dpi_).width;
+  switch (s.kind) {
+    case Kind::kLabel:
+    case Kind::kTransparentLabel:
+      break;
+    case Kind::kCheckBox:
+    case Kind::kRadioButton:
+      // The check mark and the gap after it.
+      room -= Scaled(13 + 4, dpi_);
+      break;
+    default:
+      return true;
+  }
+  HDC dc = ::GetDC(hwnd_);
+  HGDIOBJ old = ::SelectObject(dc, font);
+  bool fits = true;
+  const std::wstring text = Wide(s.text);
+  for (std::size_t at = 0; fits && at < text.size();) {
+    std::size_t end = text.find(L'\n', at);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring_view line(text.data() + at, end - at);
+    if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, line.data(), static_cast<int>(line.size()), &size);
+    fits = size.cx <= room;
+    at = end + 1;
+  }
+  ::SelectObject(dc, old);
+  ::ReleaseDC(hwnd_, dc);
+  return fits;
 }
 
 HBRUSH MainWindow::Brush(COLORREF colour) {

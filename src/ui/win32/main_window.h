@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "platform/win32/win32_api.h"
+#include "ui/win32/dpi.h"
 
 namespace morvane {
 
@@ -42,10 +43,19 @@ class MainWindow final : public ModelObserver {
   LRESULT HandleControlMessage(Ctl c, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  // The window's outer size and every control's place and font for the DPI `dpi_`.
+  void ResizeForDpi(int left, int top);
+  void LayOutControls();
+  // A control's place in the window's client area at the window's DPI.
+  Rect PlaceOf(const ControlState& s) const;
   void StackControls();
   HWND Native(Ctl c) const { return natives_[static_cast<int>(c)]; }
   std::optional<Ctl> ControlOf(HWND hwnd) const;
+  // The control's font at the window's DPI, a pixel or two smaller where its text would not fit.
   HFONT FontFor(const ControlState& s);
+  HFONT Font(int pixels, const std::wstring& face);
+  // Whether each line of a label's or check box's text fits its scaled box in `font`.
+  bool TextFits(const ControlState& s, HFONT font);
   HBRUSH Brush(COLORREF colour);
   // The background a control on a tab page, or on the window itself, is drawn over.
   HBRUSH BackgroundOf(const ControlState& s);
@@ -67,6 +77,7 @@ class MainWindow final : public ModelObserver {
   void OnEditChanged(Ctl c, HWND hwnd);
   void OnFocusLost(Ctl c, HWND hwnd);
   void OnWindowMoved();
+  void OnDpiChanged(int dpi, const RECT& suggested);
   LRESULT OnControlColour(HDC dc, HWND hwnd, bool edit_message);
 
   // While > 0, the native controls are being brought in line with the model: the notifications
@@ -98,7 +109,10 @@ class MainWindow final : public ModelObserver {
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
   std::array<HWND, kControlCount> natives_{};
-  std::map<std::pair<int, std::string>, HFONT> fonts_;
+  // Fonts by pixel height and face, for every DPI the window has had.
+  std::map<std::pair<int, std::wstring>, HFONT> fonts_;
+  FontFaces faces_;
+  int dpi_ = kBaseDpi;
   std::map<COLORREF, HBRUSH> brushes_;
   int applying_ = 0;
   std::optional<Ctl> feeding_;

@@ -9,6 +9,9 @@ namespace morvane {
 // The main window's class name.
 inline constexpr wchar_t kMainWindowClass[] = L"MorvaneMainWindow";
 
+// The program's icon in its resources (morvane.rc.in).
+inline constexpr int kIconId = 1;
+
 // A control's child-window identifier and, for a timer, its timer identifier: this base plus the
 // control's index in control order.
 inline constexpr int kFirstControlId = 1000;
