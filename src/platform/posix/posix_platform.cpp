@@ -13,6 +13,9 @@ PosixPlatform::PosixPlatform(PosixOptions options)
       dialogs_(files_),
       events_(*clock_, children_),
       profiles_(files_),
-      platform_{*clock_, *encoding_, files_, processes_, windows_, dialogs_, events_, profiles_} {}
+      platform_{*clock_,  *encoding_,
+                files_,   processes_,
+                windows_, options.file_dialogs != nullptr ? *options.file_dialogs : dialogs_,
+                events_,  profiles_} {}
 
 }  // namespace morvane

@@ -20,6 +20,8 @@ struct PosixOptions {
   std::filesystem::path child_output;
   // The screen area while no window system tells it.
   Rect screen{0, 0, 1920, 1080};
+  // The file dialogs of a front-end with a window; null: they answer from a script (dialogs()).
+  Dialogs* file_dialogs = nullptr;
 };
 
 class PosixPlatform {
@@ -30,7 +32,7 @@ class PosixPlatform {
 
   Platform& platform() { return platform_; }
   Encoding& encoding() { return *encoding_; }
-  // The file dialogs answer from a script.
+  // The file dialogs that answer from a script, unless the options gave others.
   ScriptedDialogs& dialogs() { return dialogs_; }
   // The programs started in this run.
   ChildRegistry& children() { return children_; }

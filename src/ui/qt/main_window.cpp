@@ -1,0 +1,191 @@
+#include "ui/qt/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QWindow>
+#include <cmath>
+
+namespace morvane {
+namespace {
+
+// Painting order among overlapping siblings, topmost first: the back-to-default label sits on the
+// end of the path box; the edit and combo boxes lie in the gaps of the captions and check boxes
+// whose texts frame them, inside group boxes, on the tab control.
+int StackLayer(Kind kind) {
+  switch (kind) {
+    case Kind::kLabel:
+      return 0;
+    case Kind::kEditBox:
+    case Kind::kComboBox:
+      return 1;
+    case Kind::kButton:
+    case Kind::kCheckBox:
+    case Kind::kRadioButton:
+      return 2;
+    case Kind::kTransparentLabel:
+      return 3;
+    case Kind::kGroupBox:
+      return 4;
+    default:
+      return 5;
+  }
+}
+constexpr int kStackLayers = 6;
+
+}  // namespace
+
+MainWindow::MainWindow(App& app, Encoding& encoding, double scale)
+    : app_(app), model_(app.window), text_(encoding), host_(app.window, text_, scale) {
+  setObjectName(QStringLiteral("MainWindow"));
+  // Fixed size: a title bar with the system menu, close and minimise buttons, no maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(host_.Scaled(kClientWidth), host_.Scaled(kClientHeight));
+  // The window itself takes the focus when the model gives it to no control.
+  setFocusPolicy(Qt::ClickFocus);
+  setWindowTitle(text_.ToQt(model_.Caption()));
+}
+
+MainWindow::~MainWindow() { model_.SetObserver(nullptr); }
+
+void MainWindow::Start() {
+  CreateControls();
+  model_.SetObserver(this);
+  started_ = true;
+  const Rect place = model_.WindowRect();
+  const double ratio = devicePixelRatioF();
+  move(static_cast<int>(std::lround(place.left / ratio)),
+       static_cast<int>(std::lround(place.top / ratio)));
+  // The window's created event: start-up.
+  app_.Start();
+  show();
+}
+
+void MainWindow::CreateControls() {
+  for (const ControlState& s : model_.Controls()) {
+    QWidget* parent = this;
+    if (s.parent) {
+      if (ControlAdapter* holder = Adapter(*s.parent)) parent = holder->container();
+    }
+    adapters_[static_cast<int>(s.id)] = MakeControlAdapter(host_, s.id, parent);
+  }
+  for (const auto& adapter : adapters_) {
+    if (adapter) adapter->ApplyAll();
+  }
+  // Bottom layer first: each raise puts a widget above its siblings.
+  for (int layer = kStackLayers - 1; layer >= 0; --layer) {
+    for (const ControlState& s : model_.Controls()) {
+      if (Adapter(s.id) != nullptr && StackLayer(s.kind) == layer) Adapter(s.id)->widget()->raise();
+    }
+  }
+}
+
+void MainWindow::ApplyToAll(ModelProperty what) {
+  for (const auto& adapter : adapters_) {
+    if (adapter) adapter->Apply(what);
+  }
+}
+
+void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) {
+  if (!started_) return;
+  if (!control) {
+    switch (what) {
+      case ModelProperty::kCaption: {
+        Applying applying(host_);
+        setWindowTitle(text_.ToQt(model_.Caption()));
+        break;
+      }
+      case ModelProperty::kWindowRect:
+        ApplyWindowRect();
+        break;
+      case ModelProperty::kFocus:
+        ApplyFocus();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (what) {
+    // What a control shows and takes depends on its parents and on the current page.
+    case ModelProperty::kVisible:
+    case ModelProperty::kEnabled:
+      ApplyToAll(what);
+      break;
+    case ModelProperty::kCurrentTab:
+      if (ControlAdapter* adapter = Adapter(*control)) adapter->Apply(what);
+      ApplyToAll(ModelProperty::kVisible);
+      break;
+    case ModelProperty::kFocus:
+      ApplyFocus();
+      break;
+    default:
+      // Timers have no widget: their periods are read by the event loop.
+      if (ControlAdapter* adapter = Adapter(*control)) adapter->Apply(what);
+      break;
+  }
+}
+
+void MainWindow::OnTextAppended(Ctl control, std::string_view text) {
+  if (!started_) return;
+  if (ControlAdapter* adapter = Adapter(control)) adapter->Append(text);
+}
+
+void MainWindow::ApplyWindowRect() {
+  // The size is fixed; the model's place moves the window's outer top-left corner.
+  const Rect place = model_.WindowRect();
+  const double ratio = devicePixelRatioF();
+  const QPoint target(static_cast<int>(std::lround(place.left / ratio)),
+                      static_cast<int>(std::lround(place.top / ratio)));
+  if (frameGeometry().topLeft() == target) return;
+  Applying applying(host_);
+  move(target);
+}
+
+void MainWindow::ApplyFocus() {
+  // After a focus loss the focus has moved on by itself.
+  if (host_.feeding_focus_out) return;
+  const std::optional<Ctl> focus = model_.Focus();
+  QWidget* target = this;
+  if (focus) {
+    ControlAdapter* adapter = Adapter(*focus);
+    if (adapter == nullptr) return;
+    target = adapter->widget();
+  }
+  QWidget* now = QApplication::focusWidget();
+  if (now == target || (now != nullptr && target != this && target->isAncestorOf(now))) return;
+  Applying applying(host_);
+  target->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::ReportPlace() {
+  if (!started_ || host_.applying > 0 || isMinimized() || !isVisible()) return;
+  const QRect outer = frameGeometry();
+  const double ratio = devicePixelRatioF();
+  auto physical = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+  model_.UserMoveWindow({physical(outer.left()), physical(outer.top()), physical(outer.width()),
+                         physical(outer.height())});
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  ReportPlace();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ReportPlace();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (started_) {
+    // The will-be-destroyed event: shut-down, while every control still exists.
+    app_.Close();
+    model_.SetObserver(nullptr);
+    started_ = false;
+  }
+  event->accept();
+}
+
+}  // namespace morvane

@@ -1,0 +1,207 @@
+// Recordings of the embedded test stream (scripts/stream-server), driven through the window's
+// widgets in this process: the pull source, the URL, Record, Stop; and a termination signal
+// while recording, which ends the tool as closing its window does.
+#include <signal.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "qt_fixture.h"
+
+namespace morvane {
+namespace {
+
+// The output of a shell command, and whether it succeeded.
+bool Shell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  std::array<char, 4096> buffer;
+  size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    output.append(buffer.data(), n);
+  return ::pclose(pipe) == 0;
+}
+
+// What `scripts/stream-server` printed for NAME=VALUE.
+std::string Field(const std::string& lines, const std::string& name) {
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+  }
+  return {};
+}
+
+class RecordTest : public QtToolTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string lines;
+    if (Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server", lines)) {
+      stream_dir_ = Field(lines, "STREAM_DIR");
+      stream_url_ = Field(lines, "STREAM_URL");
+    }
+  }
+  static void TearDownTestSuite() {
+    std::string ignored;
+    if (!stream_dir_.empty()) {
+      Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server stop '" + stream_dir_ + "'",
+            ignored);
+    }
+  }
+  void SetUp() override {
+    ASSERT_FALSE(stream_url_.empty()) << "the embedded test stream did not start";
+    StartTool();
+  }
+
+  // The pull source and the stream's URL, typed, then Record.
+  void StartRecording() {
+    using enum Ctl;
+    ClickTab(1);
+    QTest::mouseClick(Widget(单选框rtmp), ::Qt::LeftButton);
+    auto* url = Widget<QLineEdit>(编辑框_推流地址);
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QString::fromStdString(stream_url_));
+    ASSERT_EQ(model().Text(编辑框_推流地址), stream_url_);
+    QTest::mouseClick(Widget(按钮_开始录制), ::Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget(按钮_停止录制)->isEnabled(); }, 10000));
+    EXPECT_FALSE(Widget(按钮_开始录制)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() != nullptr; }, 10000));
+  }
+  const ChildProcess* Recorder() {
+    for (const ChildProcess& child : tool_->posix().children().Running()) {
+      if (child.exe_name == "ffmpeg.exe") return &child;
+    }
+    return nullptr;
+  }
+  // The one MP4 in the run folder.
+  std::filesystem::path Recording() {
+    std::filesystem::path found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().extension() == ".mp4") {
+        EXPECT_TRUE(found.empty()) << "more than one recording";
+        found = entry.path();
+      }
+    }
+    return found;
+  }
+  // A finished MP4 with H.264 video and AAC audio that decodes from start to end, lasting between
+  // `min` and `max` seconds.
+  void ExpectPlayable(const std::filesystem::path& file, double min, double max) {
+    ASSERT_FALSE(file.empty()) << "no recording in " << folder_ << "; the run log:\n"
+                               << ToQt(model().Text(Ctl::编辑框1日志), true).toStdString();
+    std::string out;
+    ASSERT_TRUE(Shell(
+        "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + file.string() + "'", out))
+        << out;
+    const double duration = std::stod(out);
+    EXPECT_GE(duration, min);
+    EXPECT_LE(duration, max);
+    ASSERT_TRUE(Shell("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" +
+                          file.string() + "' | sort | tr '\\n' ' '",
+                      out));
+    EXPECT_EQ(out, "aac h264 ");
+    ASSERT_TRUE(Shell("ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1", out));
+    EXPECT_EQ(out, "");
+  }
+
+  static std::string stream_dir_;
+  static std::string stream_url_;
+};
+
+std::string RecordTest::stream_dir_;
+std::string RecordTest::stream_url_;
+
+TEST_F(RecordTest, RecordThenStopGivesAPlayableFile) {
+  using enum Ctl;
+  StartRecording();
+  QTest::qWait(6000);
+  QTest::mouseClick(Widget(按钮_停止录制), ::Qt::LeftButton);
+  EXPECT_TRUE(Widget(按钮_开始录制)->isEnabled());
+  EXPECT_FALSE(Widget(按钮_停止录制)->isEnabled());
+  // The recorder finishes its file and ends; the loop reaps it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() == nullptr; }, 25000));
+  EXPECT_EQ(MirrorDifferences(), "");
+  ExpectPlayable(Recording(), 4, 9);
+}
+
+TEST_F(RecordTest, SigtermWhileRecordingEndsAsClosingTheWindow) {
+  StartRecording();
+  QTest::qWait(5000);
+  ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tool_->app().Destroyed(); }, 10000));
+  EXPECT_FALSE(tool_->window().isVisible());
+  EXPECT_EQ(tool_->TerminationSignal(), SIGTERM);
+  tool_->WaitForChildren();
+  EXPECT_EQ(Recorder(), nullptr);
+  // Shut-down saved the window's state, the URL typed with it.
+  std::string ini;
+  ASSERT_TRUE(Shell("cat '" + (folder_ / "last.ini").string() + "'", ini));
+  EXPECT_NE(ini.find(stream_url_), std::string::npos) << ini;
+  ExpectPlayable(Recording(), 3, 8);
+}
+
+// The preview of the pull source, with a previewer that opens its window at once (ffplay with a
+// short probe): its window titled 预览 sits flush against the window's right edge, top-aligned and
+// of the window's real outer size; unticking ends it.
+TEST_F(RecordTest, ThePreviewSitsAgainstTheWindowsRightEdge) {
+  using enum Ctl;
+  NativeWindowSystem* x11 = tool_->native();
+  ASSERT_NE(x11, nullptr) << "no X11 display";
+  // The wrapper runs the system's ffplay through a link named ffplay.exe, the name the tool
+  // knows its previewer by.
+  const std::filesystem::path system =
+      folder_.parent_path() / (folder_.filename().string() + "-system");
+  std::filesystem::remove_all(system);
+  std::filesystem::create_directories(system);
+  std::filesystem::create_symlink(SystemProgram("ffplay"), system / "ffplay.exe");
+  const std::filesystem::path wrapper = folder_ / "ffplay.exe";
+  std::filesystem::remove(wrapper);
+  {
+    std::ofstream script(wrapper);
+    script << "#!/bin/sh\nexport SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11\nexec '"
+           << (system / "ffplay.exe").string() << "' -probesize 32 \"$@\"\n";
+  }
+  std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
+  ClickTab(1);
+  QTest::mouseClick(Widget(单选框rtmp), ::Qt::LeftButton);
+  auto* url = Widget<QLineEdit>(编辑框_推流地址);
+  url->selectAll();
+  QTest::keyClicks(url, QString::fromStdString(stream_url_));
+  QTest::mouseClick(Widget(选择框2预览), ::Qt::LeftButton);
+  EXPECT_TRUE(model().Checked(选择框2预览));
+
+  const Rect main = model().WindowRect();
+  const QRect outer = tool_->window().frameGeometry();
+  EXPECT_EQ(main.width, outer.width());
+  EXPECT_EQ(main.height, outer.height());
+  std::optional<Rect> preview;
+  Windows& windows = tool_->posix().windows();
+  for (WindowHandle handle : windows.ListVisibleWindows()) {
+    if (windows.GetWindowTitle(handle) == "预览") preview = x11->WindowPlace(handle);
+  }
+  ASSERT_TRUE(preview.has_value()) << "no window titled 预览";
+  EXPECT_EQ(preview->left, main.left + main.width);
+  EXPECT_EQ(preview->top, main.top);
+  EXPECT_EQ(preview->width, main.width);
+  EXPECT_EQ(preview->height, main.height);
+
+  QTest::mouseClick(Widget(选择框2预览), ::Qt::LeftButton);
+  EXPECT_FALSE(model().Checked(选择框2预览));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const ChildProcess& child : tool_->posix().children().Running()) {
+          if (child.exe_name == "ffplay.exe") return false;
+        }
+        return true;
+      },
+      10000));
+  EXPECT_EQ(MirrorDifferences(), "");
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,186 @@
+// The window as it appears: its title and size, every control inside its parent, every caption
+// drawn whole in the font it is drawn with, and the run log's look.
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <cmath>
+
+#include "qt_fixture.h"
+#include "ui/qt/edit_adapters.h"
+
+namespace morvane {
+namespace {
+
+class WindowTest : public QtToolTest {
+ protected:
+  void SetUp() override { StartTool(); }
+  int Scaled(int pixels) { return static_cast<int>(std::lround(pixels * tool_->window().scale())); }
+};
+
+TEST_F(WindowTest, TitleAndFixedSize) {
+  MainWindow& w = tool_->window();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Morvane"));
+  EXPECT_EQ(w.size(), QSize(Scaled(kClientWidth), Scaled(kClientHeight)));
+  // Not resizable: the smallest and largest sizes are the size.
+  EXPECT_EQ(w.minimumSize(), w.size());
+  EXPECT_EQ(w.maximumSize(), w.size());
+  EXPECT_FALSE(w.windowFlags() & ::Qt::WindowMaximizeButtonHint);
+  // The model holds the real outer rectangle on the screen.
+  const QRect outer = w.frameGeometry();
+  const double ratio = w.devicePixelRatioF();
+  const Rect place = model().WindowRect();
+  EXPECT_EQ(place.left, std::lround(outer.left() * ratio));
+  EXPECT_EQ(place.top, std::lround(outer.top() * ratio));
+  EXPECT_EQ(place.width, std::lround(outer.width() * ratio));
+  EXPECT_EQ(place.height, std::lround(outer.height() * ratio));
+  // Start-up put the window's left edge at 50.
+  EXPECT_EQ(place.left, 50);
+}
+
+TEST_F(WindowTest, EveryControlAtItsPlaceInsideItsParent) {
+  for (const ControlState& s : model().Controls()) {
+    if (s.kind == Kind::kTimer || s.kind == Kind::kFileDialog) continue;
+    QWidget* w = Widget(s.id);
+    ASSERT_NE(w, nullptr) << ToQt(ControlName(s.id)).toStdString();
+    const std::string name = ToQt(ControlName(s.id)).toStdString();
+    EXPECT_EQ(w->geometry(), QRect(Scaled(s.place.left), Scaled(s.place.top), Scaled(s.place.width),
+                                   Scaled(s.place.height)))
+        << name;
+    QWidget* parent = s.parent ? Widget(*s.parent) : &tool_->window();
+    EXPECT_EQ(w->parentWidget(), parent) << name;
+    EXPECT_TRUE(parent->rect().contains(w->geometry())) << name;
+  }
+}
+
+TEST_F(WindowTest, EveryCaptionFitsInTheFontItIsDrawnWith) {
+  for (const ControlState& s : model().Controls()) {
+    QWidget* w = Widget(s.id);
+    if (w == nullptr) continue;
+    const std::string name = ToQt(ControlName(s.id)).toStdString();
+    // The model's pixel height, scaled (no height: the 12-pixel GUI font); a label's text, or a
+    // one-line box's text written by the tool, that would not fit in it takes the largest smaller
+    // height that fits.
+    QFont model_font = w->font();
+    model_font.setPixelSize(Scaled(s.font.height > 0 ? s.font.height : 12));
+    QString fitted;
+    QSize fitted_room = w->size();
+    if (auto* label = qobject_cast<QLabel*>(w)) fitted = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      fitted = edit->text();
+      fitted_room = LineEditRoom(edit);
+    }
+    if (fitted.isEmpty() || TextFits(model_font, fitted, fitted_room)) {
+      EXPECT_EQ(QFontInfo(w->font()).pixelSize(), model_font.pixelSize()) << name;
+    } else {
+      EXPECT_LT(QFontInfo(w->font()).pixelSize(), model_font.pixelSize()) << name;
+      QFont larger = w->font();
+      larger.setPixelSize(w->font().pixelSize() + 1);
+      EXPECT_FALSE(TextFits(larger, fitted, fitted_room)) << name;
+    }
+    EXPECT_TRUE(QFontInfo(w->font()).family().contains(QStringLiteral("WenQuanYi")))
+        << name << ": " << QFontInfo(w->font()).family().toStdString();
+    // A caption's blank takes about half the height's width, as in the faces the model names.
+    EXPECT_NEAR(QFontMetricsF(w->font()).horizontalAdvance(QString(10, QChar(kCaptionBlank))),
+                w->font().pixelSize() * 5.0, w->font().pixelSize() * 0.5)
+        << name;
+    QString caption;
+    int room = w->width();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      // What the tool wrote into a one-line box shows whole.
+      EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(edit->text()), LineEditRoom(edit).width())
+          << name;
+      continue;
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      caption = label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      caption = button->text();
+      if (qobject_cast<QCheckBox*>(w) != nullptr || qobject_cast<QRadioButton*>(w) != nullptr) {
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        room -= w->style()->pixelMetric(
+                    check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr,
+                    w) +
+                w->style()->pixelMetric(
+                    check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                    nullptr, w);
+      } else {
+        room -= 4;  // the button's frame
+      }
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      caption = box->title();
+    } else {
+      continue;
+    }
+    // Every line's ink lies inside the box, lines drawn one below the other from its top.
+    const QFontMetrics metrics(w->font());
+    const QStringList lines = caption.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+      if (lines[i].trimmed().isEmpty()) continue;
+      const QRect ink = metrics.tightBoundingRect(lines[i]);
+      EXPECT_GE(ink.left(), 0) << name << ": " << lines[i].toStdString();
+      EXPECT_LE(ink.right(), room) << name << ": " << lines[i].toStdString();
+      if (qobject_cast<QLabel*>(w) != nullptr) {
+        const int baseline = i * metrics.lineSpacing() + metrics.ascent();
+        EXPECT_GE(baseline + ink.top(), 0) << name << ": " << lines[i].toStdString();
+        EXPECT_LE(baseline + ink.bottom(), w->height()) << name << ": " << lines[i].toStdString();
+      } else {
+        EXPECT_LE(ink.height(), w->height()) << name;
+      }
+    }
+  }
+}
+
+TEST_F(WindowTest, TheRunLogIsWhiteOnBlackAndFollowsItsEnd) {
+  auto* log = Widget<QPlainTextEdit>(Ctl::编辑框1日志);
+  ASSERT_NE(log, nullptr);
+  EXPECT_EQ(log->palette().color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_EQ(log->palette().color(QPalette::Text), QColor(255, 255, 255));
+  EXPECT_EQ(log->horizontalScrollBarPolicy(), ::Qt::ScrollBarAlwaysOff);
+  for (int i = 0; i < 60; ++i) model().AppendText(Ctl::编辑框1日志, "\r\nline");
+  model().AppendText(Ctl::编辑框1日志, "\r\nthe last");
+  EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("line\nthe last")));
+  EXPECT_EQ(log->textCursor().position(), log->toPlainText().size());
+  EXPECT_GT(log->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+  EXPECT_EQ(MirrorDifferences(), "");
+}
+
+TEST_F(WindowTest, OnlyTheCurrentPageShows) {
+  for (int page : {1, 2, 0}) {
+    ClickTab(page);
+    EXPECT_EQ(model().CurrentTab(Ctl::选择夹1), page);
+    for (const ControlState& s : model().Controls()) {
+      QWidget* w = Widget(s.id);
+      if (w == nullptr || s.page < 0) continue;
+      EXPECT_EQ(w->isVisible(), s.page == page && ShownInModel(s.id))
+          << ToQt(ControlName(s.id)).toStdString();
+    }
+  }
+}
+
+// The input and output page as the window draws it; MORVANE_SCREENSHOT=FILE.png keeps a copy
+// (the README's picture).
+TEST_F(WindowTest, TheInputOutputPageDraws) {
+  ClickTab(1);
+  QTest::mouseClick(Widget(Ctl::单选框rtmp), ::Qt::LeftButton);
+  QTest::qWait(50);
+  const QPixmap picture = tool_->window().grab();
+  ASSERT_EQ(picture.size(), tool_->window().size() * tool_->window().devicePixelRatioF());
+  // The run log's black is not on this page; the page's controls draw in more than one colour.
+  const QImage image = picture.toImage();
+  const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
+  EXPECT_NE(image.pixelColor(Widget(Ctl::编辑框_推流地址)->mapTo(&tool_->window(), QPoint(3, 3))),
+            corner);
+  if (const char* path = std::getenv("MORVANE_SCREENSHOT")) {
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+  }
+}
+
+}  // namespace
+}  // namespace morvane
