@@ -16,13 +16,14 @@
 #include <string_view>
 #include <utility>
 
+#include "model/mirror.h"
 #include "model/window_model.h"
 #include "ui/qt/gbk_text.h"
 
 namespace morvane {
 
 // What every adapter shares: the model, the text edge, the screen's scale and the echo guard.
-class AdapterHost {
+class AdapterHost : public MirrorState {
  public:
   AdapterHost(WindowModel& model, GbkText& text, double scale)
       : model(model), text(text), scale(scale) {}
@@ -48,38 +49,6 @@ class AdapterHost {
   // Whether the control shows now: its page is current and it and every parent are visible.
   bool ShownOnScreen(Ctl c) const;
   bool EnabledOnScreen(Ctl c) const;
-
-  // While > 0, widgets are being brought in line with the model: what they report meanwhile is
-  // an echo of our own writes and is not fed back.
-  int applying = 0;
-  // The control whose input is being fed to the model, and whether that input is a focus loss;
-  // the model's answers need not be written back to it.
-  std::optional<Ctl> feeding;
-  bool feeding_focus_out = false;
-};
-
-struct Applying {
-  explicit Applying(AdapterHost& host) : host(host) { ++host.applying; }
-  ~Applying() { --host.applying; }
-  Applying(const Applying&) = delete;
-  Applying& operator=(const Applying&) = delete;
-  AdapterHost& host;
-};
-
-struct Feeding {
-  Feeding(AdapterHost& host, Ctl c, bool focus_out = false)
-      : host(host), old(std::exchange(host.feeding, c)), old_focus_out(host.feeding_focus_out) {
-    host.feeding_focus_out = focus_out;
-  }
-  ~Feeding() {
-    host.feeding = old;
-    host.feeding_focus_out = old_focus_out;
-  }
-  Feeding(const Feeding&) = delete;
-  Feeding& operator=(const Feeding&) = delete;
-  AdapterHost& host;
-  std::optional<Ctl> old;
-  bool old_focus_out;
 };
 
 class ControlAdapter : public QObject {

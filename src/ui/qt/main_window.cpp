@@ -6,33 +6,6 @@
 #include <cmath>
 
 namespace morvane {
-namespace {
-
-// Painting order among overlapping siblings, topmost first: the back-to-default label sits on the
-// end of the path box; the edit and combo boxes lie in the gaps of the captions and check boxes
-// whose texts frame them, inside group boxes, on the tab control.
-int StackLayer(Kind kind) {
-  switch (kind) {
-    case Kind::kLabel:
-      return 0;
-    case Kind::kEditBox:
-    case Kind::kComboBox:
-      return 1;
-    case Kind::kButton:
-    case Kind::kCheckBox:
-    case Kind::kRadioButton:
-      return 2;
-    case Kind::kTransparentLabel:
-      return 3;
-    case Kind::kGroupBox:
-      return 4;
-    default:
-      return 5;
-  }
-}
-constexpr int kStackLayers = 6;
-
-}  // namespace
 
 MainWindow::MainWindow(App& app, Encoding& encoding, double scale)
     : app_(app), model_(app.window), text_(encoding), host_(app.window, text_, scale) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/mirror.h"
 #include "model/window_model.h"
 #include "platform/win32/win32_api.h"
 #include "ui/win32/dpi.h"
@@ -15,7 +16,7 @@
 
 namespace morvane {
 
-class AdapterHost {
+class AdapterHost : public MirrorState {
  public:
   AdapterHost(WindowModel& model, HINSTANCE instance) : model(model), instance(instance) {}
 
@@ -26,13 +27,6 @@ class AdapterHost {
   // The window has been created and mirrors the model; false before and after.
   bool started = false;
 
-  // While > 0, the native controls are being brought in line with the model: the notifications
-  // they send meanwhile are echoes of our own writes and are not fed back.
-  int applying = 0;
-  // The control whose native input is being fed to the model, and whether that input is a focus
-  // loss; the model's answers to it need not be written back to that control.
-  std::optional<Ctl> feeding;
-  bool feeding_focus_out = false;
   // User input is taken only while the window mirrors the model and is not applying it.
   bool TakesInput() const { return started && applying == 0; }
 
@@ -56,30 +50,6 @@ class AdapterHost {
   std::map<std::pair<int, std::wstring>, ScopedFont> fonts_;
   FontFaces faces_;
   std::map<COLORREF, ScopedBrush> brushes_;
-};
-
-struct Applying {
-  explicit Applying(AdapterHost& host) : host(host) { ++host.applying; }
-  ~Applying() { --host.applying; }
-  Applying(const Applying&) = delete;
-  Applying& operator=(const Applying&) = delete;
-  AdapterHost& host;
-};
-
-struct Feeding {
-  Feeding(AdapterHost& host, Ctl c, bool focus_out = false)
-      : host(host), old(std::exchange(host.feeding, c)), old_focus_out(host.feeding_focus_out) {
-    host.feeding_focus_out = focus_out;
-  }
-  ~Feeding() {
-    host.feeding = old;
-    host.feeding_focus_out = old_focus_out;
-  }
-  Feeding(const Feeding&) = delete;
-  Feeding& operator=(const Feeding&) = delete;
-  AdapterHost& host;
-  std::optional<Ctl> old;
-  bool old_focus_out;
 };
 
 // A native control's whole text.

@@ -18,30 +18,6 @@ constexpr DWORD kWindowStyle =
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kOuterSize96{kMainWindowWidth, kMainWindowHeight};
 
-// Painting order among overlapping controls, topmost first: the back-to-default label sits on
-// the end of the path box; the edit and combo boxes lie in the gaps of the captions and check
-// boxes whose texts frame them, inside group boxes, on the tab control.
-int StackLayer(Kind kind) {
-  switch (kind) {
-    case Kind::kLabel:
-      return 0;
-    case Kind::kEditBox:
-    case Kind::kComboBox:
-      return 1;
-    case Kind::kButton:
-    case Kind::kCheckBox:
-    case Kind::kRadioButton:
-      return 2;
-    case Kind::kTransparentLabel:
-      return 3;
-    case Kind::kGroupBox:
-      return 4;
-    default:
-      return 5;
-  }
-}
-constexpr int kStackLayers = 6;
-
 // The control a child-window or timer identifier stands for.
 std::optional<Ctl> ControlOfId(WPARAM id) {
   const int index = static_cast<int>(id) - kFirstControlId;
