@@ -1,78 +1,20 @@
 #include "platform/sim/sim_platform.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
+
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/encoding.h"
 #include "platform/host_files.h"
-#include "test_folder.h"
-#include "ui/headless/sim_programs.h"
+#include "sim_platform_fixture.h"
 
 namespace morvane {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::array<int, 6> AsArray(const DateFields& f) {
-  return {f.year, f.month, f.day, f.hour, f.minute, f.second};
-}
-
-class SimPlatformTest : public testing::Test {
- protected:
-  SimPlatformTest() { RegisterSimulatedPrograms(sim_); }
-
-  static SimOptions Options(const fs::path& root) {
-    SimOptions options;
-    options.root = root;
-    return options;
-  }
-
-  void Put(const fs::path& relative, const std::string& bytes = "") {
-    fs::create_directories((root_ / relative).parent_path());
-    std::ofstream(root_ / relative, std::ios::binary) << bytes;
-  }
-
-  const SimWindow* WindowTitled(std::string_view title) const {
-    for (const SimWindow& w : sim_.AllWindows()) {
-      if (w.title == title) return &w;
-    }
-    return nullptr;
-  }
-
-  // The host path behind `path` as text, or "<none>".
-  std::string Host(std::string_view path) {
-    const std::optional<fs::path> host = sim_.HostPath(path);
-    return host ? host->lexically_normal().string() : "<none>";
-  }
-  std::string Under(const fs::path& relative) const {
-    return (relative.empty() ? root_ : root_ / relative).lexically_normal().string();
-  }
-
-  void TearDown() override { fs::remove_all(root_); }
-
-  bool Running(uint32_t pid) const {
-    const std::vector<SimProcess>& running = sim_.RunningProcesses();
-    return std::any_of(running.begin(), running.end(),
-                       [&](const SimProcess& p) { return p.pid == pid; });
-  }
-
-  uint32_t NewestPid() const { return sim_.RunningProcesses().back().pid; }
-
-  fs::path root_ = FreshTestFolder("sim.");
-  std::unique_ptr<Encoding> encoding_ = MakeSystemEncoding();
-  SimPlatform sim_{Options(root_), *encoding_};
-};
 
 // ---- Paths ----
 
@@ -268,123 +210,6 @@ TEST_F(SimPlatformTest, TerminateProcessEndsThatProcess) {
   EXPECT_FALSE(Running(pid));
   EXPECT_TRUE(sim_.AllWindows().empty());
   EXPECT_FALSE(sim_.processes().TerminateProcess(pid));
-}
-
-// ---- The simulated recorder and previewer ----
-
-TEST_F(SimPlatformTest, RecorderCreatesItsOutputAndKeepsRunning) {
-  Put("ffmpeg.exe");
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x -y "D:\Capture\out 1.mp4")",
-                                          ShowMode::kMinimize));
-  const uint32_t pid = NewestPid();
-  EXPECT_TRUE(fs::is_regular_file(root_ / "out 1.mp4"));
-  sim_.events().DelayWithEvents(600'000);
-  EXPECT_TRUE(Running(pid));
-  EXPECT_NE(WindowTitled(R"(D:\Capture\ffmpeg.exe)"), nullptr);
-}
-
-TEST_F(SimPlatformTest, RecorderExitsSoonWhenTheFolderIsMissing) {
-  Put("ffmpeg.exe");
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x D:\Capture\none\o.mp4)",
-                                          ShowMode::kMinimize));
-  const uint32_t pid = NewestPid();
-  EXPECT_TRUE(Running(pid));
-  sim_.events().DelayWithEvents(99);
-  EXPECT_TRUE(Running(pid));
-  sim_.events().DelayWithEvents(1);
-  EXPECT_FALSE(Running(pid));
-  EXPECT_TRUE(sim_.AllWindows().empty());
-  EXPECT_FALSE(fs::exists(root_ / "none"));
-}
-
-TEST_F(SimPlatformTest, RecorderLeavesAnExistingFileAndWaits) {
-  Put("ffmpeg.exe");
-  Put("old.mp4", "keep");
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -t 2 -i x old.mp4)",
-                                          ShowMode::kMinimize));
-  const uint32_t pid = NewestPid();
-  sim_.events().DelayWithEvents(60'000);
-  EXPECT_TRUE(Running(pid));
-  EXPECT_EQ(ReadHostFile(root_ / "old.mp4"), "keep");
-}
-
-TEST_F(SimPlatformTest, RecorderEndsAfterItsDurationLimit) {
-  Put("ffmpeg.exe");
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffmpeg.exe -i x -t 90 new.mp4)",
-                                          ShowMode::kMinimize));
-  const uint32_t pid = NewestPid();
-  EXPECT_TRUE(fs::exists(root_ / "new.mp4"));
-  sim_.events().DelayWithEvents(89'999);
-  EXPECT_TRUE(Running(pid));
-  sim_.events().DelayWithEvents(1);
-  EXPECT_FALSE(Running(pid));
-  EXPECT_TRUE(fs::exists(root_ / "new.mp4"));
-}
-
-TEST_F(SimPlatformTest, PreviewerOpensItsWindowAfterTheDelay) {
-  Put("ffplay.exe");
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffplay.exe -window_title 预览 -i x)",
-                                          ShowMode::kHide));
-  const uint32_t pid = NewestPid();
-  sim_.events().DelayWithEvents(1499);
-  EXPECT_EQ(WindowTitled("预览"), nullptr);
-  sim_.events().DelayWithEvents(1);
-  const SimWindow* video = WindowTitled("预览");
-  ASSERT_NE(video, nullptr);
-  EXPECT_EQ(video->owner, pid);
-  EXPECT_TRUE(video->visible);
-  EXPECT_EQ(sim_.windows().ListVisibleWindows().front(), video->handle);
-
-  // Without a window title no video window opens.
-  ASSERT_TRUE(sim_.processes().RunProgram(R"(D:\Capture\ffplay.exe -i y)", ShowMode::kHide));
-  const std::size_t windows = sim_.AllWindows().size();
-  sim_.events().DelayWithEvents(10'000);
-  EXPECT_EQ(sim_.AllWindows().size(), windows);
-}
-
-// The machine knows no program by itself: what a program does is registered from outside, and
-// the newest registration of a name counts.
-TEST(SimPlatformOptionsTest, ProgramsDoOnlyWhatIsRegisteredForThem) {
-  const fs::path root = FreshTestFolder("sim.");
-  std::ofstream(root / "ffmpeg.exe") << "";
-  std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
-  SimOptions options;
-  options.root = root;
-  SimPlatform sim(options, *encoding);
-
-  ASSERT_TRUE(sim.processes().RunProgram("ffmpeg.exe -t 1 a.mp4", ShowMode::kHide));
-  sim.events().DelayWithEvents(5000);
-  EXPECT_FALSE(fs::exists(root / "a.mp4"));
-  EXPECT_EQ(sim.RunningProcesses().size(), 1u);
-
-  std::vector<std::string> seen;
-  sim.RegisterProgram("FFMPEG.EXE", SimulatedRecorder());
-  sim.RegisterProgram("ffmpeg.exe", [&](SimMachine& machine, const SimProcess& process,
-                                        const std::vector<std::string>& args) {
-    seen = args;
-    machine.ExitLater(process.pid, 200);
-  });
-  ASSERT_TRUE(sim.processes().RunProgram("ffmpeg.exe -t 1 b.mp4", ShowMode::kHide));
-  EXPECT_EQ(seen, (std::vector<std::string>{"ffmpeg.exe", "-t", "1", "b.mp4"}));
-  sim.events().DelayWithEvents(200);
-  EXPECT_EQ(sim.RunningProcesses().size(), 1u);
-  EXPECT_FALSE(fs::exists(root / "b.mp4"));
-}
-
-TEST(SimPlatformOptionsTest, PreviewWindowDelayIsThePreviewersOwn) {
-  const fs::path root = FreshTestFolder("sim.");
-  std::ofstream(root / "ffplay.exe") << "";
-  std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
-  SimOptions options;
-  options.root = root;
-  SimPlatform sim(options, *encoding);
-  sim.RegisterProgram("ffplay.exe", SimulatedPreviewer(300));
-  ASSERT_TRUE(sim.processes().RunProgram(R"(ffplay.exe -window_title 预览)", ShowMode::kHide));
-  sim.events().DelayWithEvents(299);
-  EXPECT_EQ(sim.AllWindows().size(), 1u);
-  sim.events().DelayWithEvents(1);
-  ASSERT_EQ(sim.AllWindows().size(), 2u);
-  EXPECT_EQ(sim.AllWindows().front().title, "预览");
 }
 
 // ---- Waiting ----

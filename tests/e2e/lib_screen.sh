@@ -1,0 +1,157 @@
+# Shared by the end-to-end tests that look at the screen: an Xvfb of the test's own, the
+# previewer and its window, and the checks of a preview run. Sourced by lib.sh.
+
+# ---- the screen and the preview -------------------------------------------------------------
+
+# Starts an Xvfb of the test's own on a free display number, reachable only through its local
+# socket, and points DISPLAY at it; SDL (ffplay) draws there and plays its sound nowhere.
+xvfb_start() {
+  command -v Xvfb >/dev/null || fail "Xvfb is missing: run scripts/install-deps"
+  command -v xwininfo >/dev/null || fail "xwininfo is missing: run scripts/install-deps"
+  local i number=""
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 \
+    3>"$WORK/xvfb.display" </dev/null >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  XVFB_STARTED=$(proc_start_time "$XVFB_PID") || XVFB_STARTED=gone
+  # The server writes its display number, with a line break, once it takes connections.
+  for ((i = 0; i < 200; i++)); do
+    if read -r number <"$WORK/xvfb.display" 2>/dev/null && [[ "$number" =~ ^[0-9]+$ ]]; then
+      export DISPLAY=":$number" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+      note "Xvfb $XVFB_PID on $DISPLAY"
+      return 0
+    fi
+    proc_alive "$XVFB_PID" "$XVFB_STARTED" || fail "Xvfb ended: $(tail -5 "$WORK/xvfb.log")"
+    sleep 0.1
+  done
+  fail "Xvfb reported no display within 20 s"
+}
+
+# True when the X server has a window (mapped or not) titled exactly TITLE.
+x_window_titled() {
+  xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"
+}
+
+# Waits up to 20 s for the driver's previewer (a child named ffplay.exe): PREVIEWER_PID,
+# PREVIEWER_STARTED. Then watches for its window titled 预览 until it comes, the previewer ends or
+# 20 s have passed: PREVIEW_WINDOW_AFTER is the previewer's age when that window was seen (a look
+# takes a few hundredths of a second, so it is that much late at most), empty when it never came.
+previewer_watch() {
+  local i pid comm age
+  for ((i = 0; i < 400; i++)); do
+    for pid in $(proc_children "$DRIVER_PID"); do
+      comm=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
+      [ "$comm" = ffplay.exe ] || continue
+      PREVIEWER_PID=$pid
+      PREVIEWER_STARTED=$(proc_start_time "$pid") || continue
+      break 2
+    done
+    proc_alive "$DRIVER_PID" "$DRIVER_STARTED" || fail "the driver ended before a previewer started"
+    sleep 0.05
+  done
+  [ -n "$PREVIEWER_STARTED" ] || fail "no previewer started within 20 s"
+  note "previewer $PREVIEWER_PID, found $(proc_age "$PREVIEWER_PID") s after its start"
+  for ((i = 0; i < 400; i++)); do
+    if x_window_titled 预览; then
+      age=$(proc_age "$PREVIEWER_PID") || break
+      PREVIEW_WINDOW_AFTER=$age
+      note "the window 预览 came $PREVIEW_WINDOW_AFTER s after the previewer's start"
+      return 0
+    fi
+    proc_alive "$PREVIEWER_PID" "$PREVIEWER_STARTED" || break
+    sleep 0.05
+  done
+  note "the window 预览 did not come"
+}
+
+previewer_alive() { proc_alive "$PREVIEWER_PID" "$PREVIEWER_STARTED"; }
+
+# The script lines that list the windows; each listing ends with the SearchTitle line, which
+# windows_listing counts.
+WINDOWS_LINES=$'print windows\nprint SearchTitle'
+
+# The lines of the Nth window listing (1-based), `window: "TITLE" [left,top,width,height]` each.
+windows_listing() {
+  local n=$1 line count=1
+  while IFS= read -r line; do
+    if [[ "$line" == "SearchTitle: "* ]]; then
+      count=$((count + 1))
+    elif [ "$count" -eq "$n" ] && [[ "$line" == 'window: "'* ]]; then
+      printf '%s\n' "$line"
+    fi
+  done <"$OUT"
+}
+
+# The main window's rectangle as the first `print window` gave it: left,top,width,height.
+main_window_rect() {
+  local line
+  line=$(grep -m1 -E '^window: -?[0-9]+,' "$OUT") || fail "the main window's rectangle was not printed"
+  printf '%s' "${line#window: }"
+}
+
+# The driver's script for a preview of the stream: open it, list the windows at once and after a
+# while, close it, list them again.
+preview_script() {
+  printf '%s\n' "$(pull_source_lines)" "print window" "click 选择框2预览" "$WINDOWS_LINES" \
+    "print 选择框2预览" "print 时钟2ffplay" "wait 4" "$WINDOWS_LINES" "print processes" \
+    "print 选择框2预览" "print 时钟2ffplay" "click 选择框2预览" "wait 1.5" "$WINDOWS_LINES" \
+    "print processes" "print 选择框2预览" "print 时钟2ffplay" "print log" "print caption" \
+    "print log-colour"
+}
+
+# expect_preview_run STRICT: the checks of a preview_script run. The window 预览 must sit flush
+# against the main window's right edge, top-aligned and of its size, whenever it was there when the
+# tool looked for it, two seconds after the start; with STRICT=1 it must have been there. When it
+# came later, the tool placed the previewer's console window instead, which has no X window here.
+expect_preview_run() {
+  local strict=$1 main left top width height flush listing preview log early=0
+  main=$(main_window_rect)
+  IFS=, read -r left top width height <<<"$main"
+  flush="$((left + width)),$top,$width,$height"
+  note "main window $main; flush against its right edge: $flush"
+  if [ -n "$PREVIEW_WINDOW_AFTER" ]; then
+    awk -v a="$PREVIEW_WINDOW_AFTER" 'BEGIN { exit !(a < 1.8) }' && early=1
+  fi
+
+  listing=$(windows_listing 1)
+  note "windows after opening: $(tr '\n' ';' <<<"$listing")"
+  expect_contains "windows after opening" "$listing" 'ffplay.exe"'
+  preview=$(grep -F 'window: "预览"' <<<"$listing" || true)
+  if [ "$preview" = "window: \"预览\" $flush" ]; then
+    note "the window 预览 was placed flush against the main window"
+  elif [ "$strict" = 1 ]; then
+    fail "the window 预览 was not placed at $flush (came after ${PREVIEW_WINDOW_AFTER:-never} s): «$preview»"
+  elif [ "$early" = 1 ]; then
+    fail "the window 预览 was there ${PREVIEW_WINDOW_AFTER} s after the start but not placed at $flush: «$preview»"
+  else
+    note "the window 预览 came after the tool's search (${PREVIEW_WINDOW_AFTER:-never} s after the start):" \
+      "the console window got the placement and the video window kept its own place"
+  fi
+  expect_contains "preview box after opening" "$(printed_nth 选择框2预览 1)" "checked=1"
+  expect_contains "preview watchdog after opening" "$(printed_nth 时钟2ffplay 1)" "period=1000"
+
+  listing=$(windows_listing 2)
+  note "windows while previewing: $(tr '\n' ';' <<<"$listing")"
+  expect_contains "windows while previewing" "$listing" 'ffplay.exe"'
+  expect_contains "windows while previewing" "$listing" 'window: "预览" '
+  [ "$strict" = 1 ] && expect_contains "windows while previewing" "$listing" "window: \"预览\" $flush"
+  expect_contains "processes while previewing" "$(grep '^process: ' "$OUT")" \
+    "process: $PREVIEWER_PID \"ffplay.exe\""
+  expect_contains "preview box while previewing" "$(printed_nth 选择框2预览 2)" "checked=1"
+  expect_contains "preview watchdog while previewing" "$(printed_nth 时钟2ffplay 2)" "period=1000"
+
+  listing=$(windows_listing 3)
+  expect_not_contains "windows after closing" "$listing" "ffplay.exe"
+  expect_not_contains "windows after closing" "$listing" "预览"
+  [ "$(grep -c '^process: .*"ffplay.exe"' "$OUT")" = 1 ] || fail "a previewer outlived the closing"
+  previewer_alive && fail "the previewer $PREVIEWER_PID still runs"
+  expect_contains "preview box after closing" "$(printed_nth 选择框2预览 3)" "checked=0"
+  expect_contains "preview watchdog after closing" "$(printed_nth 时钟2ffplay 3)" "period=0"
+
+  log=$(printed log)
+  expect_contains log "$log" "预览拉流视频源：$STREAM_URL"
+  expect_contains log "$log" "ffplay.exe  -y 350  -window_title \\\"预览\\\" -fflags nobuffer  $STREAM_URL"
+  expect_contains log "$log" "\\r\\n关闭预览窗口"
+  expect_not_contains log "$log" "！！！视频源错误"
+  expect_contains caption "$(printed caption)" '"Tavonik"'
+  expect_contains log-colour "$(printed log-colour)" "255,255,255"
+}
