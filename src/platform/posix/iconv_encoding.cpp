@@ -6,7 +6,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/encoding.h"
 
@@ -38,9 +40,10 @@ class IconvEncoding final : public Encoding {
  public:
   std::optional<std::string> Convert(std::string_view from, std::string_view to,
                                      std::string_view bytes) override {
-    // No //TRANSLIT or //IGNORE: a character the target lacks must fail the whole conversion.
-    IconvHandle cd{std::string(to), std::string(from)};
-    if (!cd.valid()) return std::nullopt;
+    const IconvHandle* cd = Descriptor(from, to);
+    if (cd == nullptr) return std::nullopt;
+    // A conversion that failed part-way may have left the descriptor in a shift state.
+    iconv(cd->get(), nullptr, nullptr, nullptr, nullptr);
 
     std::string out(bytes.size() * 2 + 16, '\0');
     std::size_t used = 0;
@@ -52,8 +55,8 @@ class IconvEncoding final : public Encoding {
       char* out_ptr = out.data() + used;
       std::size_t out_left = out.size() - used;
       // After the input, one call with no input writes any closing shift sequence.
-      const std::size_t result = flushing ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
-                                          : iconv(cd.get(), &in, &in_left, &out_ptr, &out_left);
+      const std::size_t result = flushing ? iconv(cd->get(), nullptr, nullptr, &out_ptr, &out_left)
+                                          : iconv(cd->get(), &in, &in_left, &out_ptr, &out_left);
       const int error = errno;
       used = out.size() - out_left;
       if (result == kFailed) {
@@ -69,6 +72,27 @@ class IconvEncoding final : public Encoding {
     out.resize(used);
     return out;
   }
+
+ private:
+  struct Pair {
+    std::string from;
+    std::string to;
+    std::unique_ptr<IconvHandle> cd;
+  };
+
+  // Opening a descriptor looks the converter up anew each time; the few pairs in use stay open.
+  // No //TRANSLIT or //IGNORE: a character the target lacks must fail the whole conversion.
+  const IconvHandle* Descriptor(std::string_view from, std::string_view to) {
+    for (const Pair& pair : pairs_) {
+      if (pair.from == from && pair.to == to) return pair.cd.get();
+    }
+    auto cd = std::make_unique<IconvHandle>(std::string(to), std::string(from));
+    if (!cd->valid()) return nullptr;
+    pairs_.push_back({std::string(from), std::string(to), std::move(cd)});
+    return pairs_.back().cd.get();
+  }
+
+  std::vector<Pair> pairs_;
 };
 
 }  // namespace
