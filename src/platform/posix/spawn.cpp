@@ -60,7 +60,8 @@ class AllSignalsBlocked {
   sigset_t before_{};
 };
 
-// The child's side, between fork and exec: async-signal-safe calls only. Never returns.
+// The child's side, between vfork and exec. It runs in our memory while we wait, so it makes
+// system calls only: it changes nothing of ours and never returns.
 [[noreturn]] void RunChild(const char* program, char* const argv[], int input_fd, int output_fd,
                            int report_fd, pid_t parent) {
   int error = 0;
@@ -115,7 +116,9 @@ pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
   pid_t pid = -1;
   {
     AllSignalsBlocked blocked;
-    pid = ::fork();
+    // vfork, not fork: nothing of our memory is copied, which costs the more the larger this
+    // process is, and we resume once the child has run exec (or given up).
+    pid = ::vfork();
     if (pid == 0) {
       RunChild(program, argv, input.get(), output_fd, report_write.get(), parent);
     }

@@ -13,7 +13,7 @@ namespace morvane {
 // standard error into `output_fd`. The child's id, or -1 with nothing left running when the
 // program could not be started (exec failed, or this process was ending already).
 //
-// Between fork and exec the child makes only async-signal-safe calls. Should this process die
+// Between vfork and exec the child makes only system calls. Should this process die
 // before the child has armed its parent-death signal, the child sees its new parent and exits
 // instead of running the program.
 pid_t SpawnChild(const char* program, char* const argv[], int output_fd);
