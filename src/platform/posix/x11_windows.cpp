@@ -1,9 +1,14 @@
 // The windows of an X11 display, through plain Xlib.
 //
+// Xlib is loaded with the first display we connect to, not linked: a run without a display (a
+// script, a service) never loads it, nor the libraries behind it, and starts that much sooner.
+//
 // Handles are X window ids, all below 2^32, so they never meet the console windows' handles. The
 // top-level windows are the children of the root window; under a reparenting window manager each
 // is a frame, and the program's own window (the one with WM_STATE) lies below it: that window
 // stands for its frame in every operation here.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -19,6 +24,49 @@
 
 namespace morvane {
 namespace {
+
+// The Xlib calls made here, each under its own name in the table Xlib() fills.
+#define MORVANE_XLIB_FUNCTIONS(F) \
+  F(XCloseDisplay)                \
+  F(XFlush)                       \
+  F(XFree)                        \
+  F(XFreeStringList)              \
+  F(XGetWMProtocols)              \
+  F(XGetWindowAttributes)         \
+  F(XGetWindowProperty)           \
+  F(XIconifyWindow)               \
+  F(XInternAtom)                  \
+  F(XMoveResizeWindow)            \
+  F(XOpenDisplay)                 \
+  F(XQueryTree)                   \
+  F(XSendEvent)                   \
+  F(XSetErrorHandler)             \
+  F(XTranslateCoordinates)        \
+  F(Xutf8TextPropertyToTextList)
+
+struct XlibFunctions {
+#define MORVANE_XLIB_POINTER(name) decltype(&::name) name = nullptr;
+  MORVANE_XLIB_FUNCTIONS(MORVANE_XLIB_POINTER)
+#undef MORVANE_XLIB_POINTER
+};
+
+// libX11, loaded on the first call and kept for the life of the process; null when it is not
+// installed or lacks one of the calls.
+const XlibFunctions* Xlib() {
+  static const XlibFunctions* const loaded = []() -> const XlibFunctions* {
+    void* library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static XlibFunctions functions;
+    bool complete = true;
+#define MORVANE_XLIB_LOAD(name)                                                  \
+  functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(library, #name)); \
+  complete = complete && functions.name != nullptr;
+    MORVANE_XLIB_FUNCTIONS(MORVANE_XLIB_LOAD)
+#undef MORVANE_XLIB_LOAD
+    return complete ? &functions : nullptr;
+  }();
+  return loaded;
+}
 
 // The connections whose errors are ours to ignore; errors of other connections in the process
 // go to the handler that was there before.
@@ -38,7 +86,7 @@ int IgnoreErrorsOfOurDisplays(Display* display, XErrorEvent* error) {
 }
 
 void FreeX(void* data) {
-  if (data != nullptr) XFree(data);
+  if (data != nullptr) Xlib()->XFree(data);
 }
 
 // Latin-1, the encoding of a WM_NAME of type STRING, as UTF-8.
@@ -58,21 +106,22 @@ std::string Latin1ToUtf8(const std::string& latin1) {
 
 class X11Windows final : public NativeWindowSystem {
  public:
-  X11Windows(Display* display, Encoding& encoding)
-      : display_(display),
+  X11Windows(const XlibFunctions& xlib, Display* display, Encoding& encoding)
+      : x_(xlib),
+        display_(display),
         encoding_(encoding),
         screen_(DefaultScreen(display)),
         root_(RootWindow(display, screen_)),
-        wm_state_(XInternAtom(display, "WM_STATE", False)),
-        net_wm_name_(XInternAtom(display, "_NET_WM_NAME", False)),
-        utf8_string_(XInternAtom(display, "UTF8_STRING", False)),
-        compound_text_(XInternAtom(display, "COMPOUND_TEXT", False)),
-        wm_protocols_(XInternAtom(display, "WM_PROTOCOLS", False)),
-        wm_delete_window_(XInternAtom(display, "WM_DELETE_WINDOW", False)) {}
+        wm_state_(x_.XInternAtom(display, "WM_STATE", False)),
+        net_wm_name_(x_.XInternAtom(display, "_NET_WM_NAME", False)),
+        utf8_string_(x_.XInternAtom(display, "UTF8_STRING", False)),
+        compound_text_(x_.XInternAtom(display, "COMPOUND_TEXT", False)),
+        wm_protocols_(x_.XInternAtom(display, "WM_PROTOCOLS", False)),
+        wm_delete_window_(x_.XInternAtom(display, "WM_DELETE_WINDOW", False)) {}
 
   ~X11Windows() override {
     std::erase(OurDisplays(), display_);
-    XCloseDisplay(display_);
+    x_.XCloseDisplay(display_);
   }
 
   X11Windows(const X11Windows&) = delete;
@@ -86,7 +135,7 @@ class X11Windows final : public NativeWindowSystem {
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
       const Window client = ClientOf(*it);
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display_, client, &attributes) != 0 &&
+      if (x_.XGetWindowAttributes(display_, client, &attributes) != 0 &&
           attributes.map_state == IsViewable) {
         list.push_back(static_cast<WindowHandle>(client));
       }
@@ -122,8 +171,8 @@ class X11Windows final : public NativeWindowSystem {
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(wm_delete_window_);
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+    x_.XSendEvent(display_, window, False, NoEventMask, &event);
+    x_.XFlush(display_);
   }
 
   // Asks the window manager to iconify the window (WM_CHANGE_STATE to the root). Without a
@@ -131,8 +180,8 @@ class X11Windows final : public NativeWindowSystem {
   void MinimiseWindow(WindowHandle handle) override {
     const Window window = ToX(handle);
     if (window == 0) return;
-    XIconifyWindow(display_, window, screen_);
-    XFlush(display_);
+    x_.XIconifyWindow(display_, window, screen_);
+    x_.XFlush(display_);
   }
 
   // `place` is the outer rectangle, border included, as WindowPlace reports it. Under a window
@@ -141,12 +190,12 @@ class X11Windows final : public NativeWindowSystem {
   void MoveWindow(WindowHandle handle, const Rect& place, bool) override {
     const Window window = ToX(handle);
     XWindowAttributes attributes;
-    if (window == 0 || XGetWindowAttributes(display_, window, &attributes) == 0) return;
+    if (window == 0 || x_.XGetWindowAttributes(display_, window, &attributes) == 0) return;
     const int border = attributes.border_width;
-    XMoveResizeWindow(display_, window, place.left, place.top,
-                      static_cast<unsigned>(std::max(place.width - 2 * border, 1)),
-                      static_cast<unsigned>(std::max(place.height - 2 * border, 1)));
-    XFlush(display_);
+    x_.XMoveResizeWindow(display_, window, place.left, place.top,
+                         static_cast<unsigned>(std::max(place.width - 2 * border, 1)),
+                         static_cast<unsigned>(std::max(place.height - 2 * border, 1)));
+    x_.XFlush(display_);
   }
 
   std::optional<Rect> ScreenArea() override {
@@ -156,14 +205,14 @@ class X11Windows final : public NativeWindowSystem {
   std::optional<Rect> WindowPlace(WindowHandle handle) override {
     const Window window = ToX(handle);
     XWindowAttributes attributes;
-    if (window == 0 || XGetWindowAttributes(display_, window, &attributes) == 0) {
+    if (window == 0 || x_.XGetWindowAttributes(display_, window, &attributes) == 0) {
       return std::nullopt;
     }
     int x = 0;
     int y = 0;
     Window child = 0;
     // The window's own origin lies inside its border.
-    if (XTranslateCoordinates(display_, window, attributes.root, 0, 0, &x, &y, &child) == 0) {
+    if (x_.XTranslateCoordinates(display_, window, attributes.root, 0, 0, &x, &y, &child) == 0) {
       return std::nullopt;
     }
     const int border = attributes.border_width;
@@ -194,7 +243,7 @@ class X11Windows final : public NativeWindowSystem {
     Window* children = nullptr;
     unsigned count = 0;
     std::vector<Window> list;
-    if (XQueryTree(display_, window, &root, &parent, &children, &count) != 0 &&
+    if (x_.XQueryTree(display_, window, &root, &parent, &children, &count) != 0 &&
         children != nullptr) {
       list.assign(children, children + count);
     }
@@ -208,8 +257,8 @@ class X11Windows final : public NativeWindowSystem {
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, property, 0, kMaxPropertyLongs, False, type,
-                           &actual_type, &actual_format, &count, &left, &data) != Success) {
+    if (x_.XGetWindowProperty(display_, window, property, 0, kMaxPropertyLongs, False, type,
+                              &actual_type, &actual_format, &count, &left, &data) != Success) {
       return std::nullopt;
     }
     std::optional<Property> result;
@@ -236,11 +285,11 @@ class X11Windows final : public NativeWindowSystem {
     char** list = nullptr;
     int count = 0;
     std::string utf8;
-    if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) == Success && count > 0 &&
+    if (x_.Xutf8TextPropertyToTextList(display_, &text, &list, &count) == Success && count > 0 &&
         list != nullptr) {
       utf8 = list[0];
     }
-    if (list != nullptr) XFreeStringList(list);
+    if (list != nullptr) x_.XFreeStringList(list);
     return utf8;
   }
 
@@ -271,13 +320,14 @@ class X11Windows final : public NativeWindowSystem {
   bool TakesDeleteRequests(Window window) {
     Atom* protocols = nullptr;
     int count = 0;
-    if (XGetWMProtocols(display_, window, &protocols, &count) == 0) return false;
+    if (x_.XGetWMProtocols(display_, window, &protocols, &count) == 0) return false;
     const bool takes = protocols != nullptr && std::find(protocols, protocols + count,
                                                          wm_delete_window_) != protocols + count;
     FreeX(protocols);
     return takes;
   }
 
+  const XlibFunctions& x_;
   Display* display_;
   Encoding& encoding_;
   int screen_;
@@ -298,15 +348,17 @@ std::unique_ptr<NativeWindowSystem> OpenNativeWindowSystem(Encoding& encoding,
     display_name = std::getenv("DISPLAY");
     if (display_name == nullptr || *display_name == '\0') return nullptr;
   }
-  Display* display = XOpenDisplay(display_name);
+  const XlibFunctions* xlib = Xlib();
+  if (xlib == nullptr) return nullptr;
+  Display* display = xlib->XOpenDisplay(display_name);
   if (display == nullptr) return nullptr;
-  static const bool installed = [] {
-    previous_error_handler = XSetErrorHandler(IgnoreErrorsOfOurDisplays);
+  static const bool installed = [xlib] {
+    previous_error_handler = xlib->XSetErrorHandler(IgnoreErrorsOfOurDisplays);
     return true;
   }();
   (void)installed;
   OurDisplays().push_back(display);
-  return std::make_unique<X11Windows>(display, encoding);
+  return std::make_unique<X11Windows>(*xlib, display, encoding);
 }
 
 }  // namespace morvane
