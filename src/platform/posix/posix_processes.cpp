@@ -1,5 +1,6 @@
 #include "platform/posix/posix_processes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,8 +8,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cinttypes>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/posix/console_capture.h"
@@ -29,10 +32,16 @@ std::string FileNameOf(const std::string& host_path) {
   return host_path.substr(host_path.rfind('/') + 1);
 }
 
+// Owns an open directory stream.
+struct DirCloser {
+  void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
+
 // The first line of /proc/PID/stat: one open and one read, as the process list reads it for
 // every process of the system.
-std::optional<std::string> ReadStat(const std::string& proc_dir) {
-  const int fd = ::open((proc_dir + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadStat(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   char buffer[1024];
   ssize_t n = 0;
@@ -50,8 +59,10 @@ struct ProcStat {
 };
 
 // Reads the name and the state from /proc/PID/stat; nullopt when the process has gone.
-std::optional<ProcStat> ReadProcStat(const std::string& proc_dir) {
-  const std::optional<std::string> stat = ReadStat(proc_dir);
+std::optional<ProcStat> ReadProcStat(uint32_t pid) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/%" PRIu32 "/stat", pid);
+  const std::optional<std::string> stat = ReadStat(path);
   if (!stat) return std::nullopt;
   // The name may itself hold parentheses; it ends at the last ")".
   const std::size_t open = stat->find('(');
@@ -64,10 +75,14 @@ std::optional<ProcStat> ReadProcStat(const std::string& proc_dir) {
 }
 
 // The file name of the process's executable; empty when it cannot be read.
-std::string ExecutableName(const std::string& proc_dir) {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink(proc_dir + "/exe", ec);
-  return ec ? std::string() : exe.filename().string();
+std::string ExecutableName(uint32_t pid) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/%" PRIu32 "/exe", pid);
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(path, target, sizeof target);
+  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) return {};
+  const std::string_view full(target, static_cast<std::size_t>(n));
+  return std::string(full.substr(full.rfind('/') + 1));
 }
 
 }  // namespace
@@ -113,18 +128,17 @@ bool PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
 std::vector<ProcessEntry> PosixProcesses::ListProcesses() {
   children_.Reap();
   std::vector<ProcessEntry> list;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  const UniqueDir proc(::opendir("/proc"));
+  if (!proc) return list;
+  while (const dirent* entry = ::readdir(proc.get())) {
+    const std::string_view name = entry->d_name;
     uint32_t pid = 0;
     const auto [end_of_number, error] =
         std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end_of_number != name.data() + name.size() || pid == 0) continue;
-    const std::string dir = it->path().string();
-    const std::optional<ProcStat> stat = ReadProcStat(dir);
+    const std::optional<ProcStat> stat = ReadProcStat(pid);
     if (!stat || stat->state == 'Z' || stat->state == 'X') continue;  // gone, or only a zombie
-    const std::string exe = stat->name.empty() ? ExecutableName(dir) : stat->name;
+    const std::string exe = stat->name.empty() ? ExecutableName(pid) : stat->name;
     list.push_back({pid, Utf8ToGbk(encoding_, exe).value_or(std::string())});
   }
   return list;
