@@ -200,4 +200,15 @@ std::string IniProfileFiles::GetProfileString(std::string_view section, std::str
   return IniGetValue(*content, section, key);
 }
 
+std::vector<std::string> IniProfileFiles::GetProfileStrings(std::span<const ProfileKey> keys,
+                                                            std::string_view file) {
+  const std::optional<std::string> content = files_.ReadFile(file);
+  std::vector<std::string> values;
+  values.reserve(keys.size());
+  for (const ProfileKey& k : keys) {
+    values.push_back(content ? IniGetValue(*content, k.section, k.key) : std::string());
+  }
+  return values;
+}
+
 }  // namespace morvane

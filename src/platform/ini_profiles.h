@@ -54,6 +54,8 @@ class IniProfileFiles : public ProfileFiles {
   bool WriteProfileStrings(std::span<const ProfileValue> values, std::string_view file) override;
   std::string GetProfileString(std::string_view section, std::string_view key,
                                std::string_view file) override;
+  std::vector<std::string> GetProfileStrings(std::span<const ProfileKey> keys,
+                                             std::string_view file) override;
 
  private:
   Files& files_;

@@ -4,8 +4,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
+
+struct ProfileKey {
+  std::string section;
+  std::string key;
+};
 
 struct ProfileValue {
   std::string section;
@@ -28,6 +34,10 @@ class ProfileFiles {
   // empty for a missing file, section or key. Sections and keys match without ASCII case.
   virtual std::string GetProfileString(std::string_view section, std::string_view key,
                                        std::string_view file) = 0;
+  // Each key's value by the rules of GetProfileString, in the keys' order, from one reading of
+  // the file.
+  virtual std::vector<std::string> GetProfileStrings(std::span<const ProfileKey> keys,
+                                                     std::string_view file) = 0;
 };
 
 }  // namespace morvane

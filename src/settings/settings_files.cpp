@@ -76,10 +76,12 @@ bool Write(Context& ctx, const std::vector<ProfileValue>& values, std::string_vi
 // Hands each control's non-empty stored value to `apply`.
 template <typename Apply>
 void LoadKind(Context& ctx, Kind kind, std::string_view file, Apply apply) {
-  for (Ctl c : ControlsOfKind(ctx, kind)) {
-    const std::string value =
-        ctx.platform.profiles.GetProfileString(Section(kind), ControlName(c), file);
-    if (!value.empty()) apply(c, value);
+  const std::vector<Ctl> controls = ControlsOfKind(ctx, kind);
+  std::vector<ProfileKey> keys;
+  for (Ctl c : controls) keys.push_back({std::string(Section(kind)), std::string(ControlName(c))});
+  const std::vector<std::string> values = ctx.platform.profiles.GetProfileStrings(keys, file);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (!values[i].empty()) apply(controls[i], values[i]);
   }
 }
 

@@ -355,11 +355,13 @@ class MemoryFiles : public Files {
   std::set<std::string, std::less<>> unreadable;  // there, but ReadFile fails
   bool writes_fail = false;
   int write_calls = 0;
+  int read_calls = 0;
 
   bool Exists(std::string_view path) override {
     return files.contains(path) || unreadable.contains(path);
   }
   std::optional<std::string> ReadFile(std::string_view path) override {
+    ++read_calls;
     if (unreadable.contains(path)) return std::nullopt;
     const auto it = files.find(path);
     if (it == files.end()) return std::nullopt;
@@ -449,6 +451,28 @@ TEST(IniProfileFiles, ManyValuesInOneWrite) {
   EXPECT_TRUE(profiles.WriteProfileStrings(values, kConf));
   EXPECT_EQ(batch.write_calls, 1);
   EXPECT_EQ(batch.files.at(std::string(kConf)), one_by_one.files.at(std::string(kConf)));
+}
+
+TEST(IniProfileFiles, ManyValuesFromOneRead) {
+  MemoryFiles files;
+  files.files[std::string(kConf)] =
+      "[编辑框]\r\n编辑框_断流延时= 5 \r\n[组合框]\r\n组合框帧率=\"25\"\r\n[EDIT]\r\nx=1\r\n";
+  IniProfileFiles profiles(files);
+  const std::vector<ProfileKey> keys = {{"编辑框", "编辑框_断流延时"},
+                                        {"组合框", "组合框帧率"},
+                                        {"编辑框", "missing"},
+                                        {"edit", "X"},
+                                        {"nowhere", "x"},
+                                        {"编辑框", "编辑框_断流延时"}};
+  const std::vector<std::string> expected = {"5", "25", "", "1", "", "5"};
+  EXPECT_EQ(profiles.GetProfileStrings(keys, kConf), expected);
+  EXPECT_EQ(files.read_calls, 1);
+  // Each one agrees with the single read.
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(profiles.GetProfileString(keys[i].section, keys[i].key, kConf), expected[i]) << i;
+  }
+  EXPECT_EQ(profiles.GetProfileStrings(keys, "C:\\morvane\\none.ini"),
+            std::vector<std::string>(keys.size()));
 }
 
 }  // namespace
