@@ -1,4 +1,4 @@
-// Child programs on a POSIX system: posix_spawn with the Windows command-line rules, /proc for
+// Child programs on a POSIX system: our own spawn with the Windows command-line rules, /proc for
 // the process list, signals for ending.
 #pragma once
 
