@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -109,6 +110,39 @@ TEST(ConsoleCaptureTest, TakesUtf8Commands) {
   const std::u8string command = u8"echo 摄像头";
   EXPECT_EQ(Capture(std::string(command.begin(), command.end())),
             "\xE6\x91\x84\xE5\x83\x8F\xE5\xA4\xB4\n");
+}
+
+TEST(ConsoleCaptureTest, ProgramRunsWithItsOwnArgumentsAndNoShell) {
+  // The program reports its arguments one per line, and the name of its parent: this test, not a
+  // shell.
+  const std::string output =
+      CaptureProgramOutput({"/bin/sh", "-c",
+                            "for a; do echo \"[$a]\"; done; cat /proc/$PPID/comm 1>&2", "zero",
+                            "a  b", "$HOME", "*"})
+          .value_or("none");
+  char own_name[64] = {};
+  std::ifstream("/proc/self/comm").getline(own_name, sizeof own_name);
+  EXPECT_EQ(output, std::string("[a  b]\n[$HOME]\n[*]\n") + own_name + "\n");
+}
+
+TEST(ConsoleCaptureTest, ProgramThatCannotStartGivesNothingAndLeavesNothing) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("morvane-capture-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  // A script without "#!" is the shell's to run, not the system's.
+  const std::filesystem::path script = folder / "no-interpreter-line";
+  std::ofstream(script) << "echo ran\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const std::filesystem::path unrunnable = folder / "not-executable";
+  std::ofstream(unrunnable) << "#!/bin/sh\necho ran\n";
+
+  const int descriptors = OpenDescriptors();
+  EXPECT_EQ(CaptureProgramOutput({script.string()}), std::nullopt);
+  EXPECT_EQ(CaptureProgramOutput({unrunnable.string()}), std::nullopt);
+  EXPECT_EQ(CaptureProgramOutput({(folder / "missing").string()}), std::nullopt);
+  EXPECT_EQ(CaptureProgramOutput({}), std::nullopt);
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ConsoleCaptureTest, ChildThatNeverEndsIsKilledAtTheBound) {

@@ -172,6 +172,71 @@ TEST_F(PosixPlatformTest, CaptureFindsTheCurrentFoldersFfmpegExeFirst) {
   ::setenv("PATH", path.c_str(), 1);
 }
 
+TEST_F(PosixPlatformTest, CaptureRunsAPlainCommandWithoutTheShellAndTheRestWithIt) {
+  fs::remove(root_ / "ffmpeg.exe");  // the helper's link: a write would go through to the helper
+  fs::current_path(root_);
+  Processes& processes = platform().processes;
+  const std::string listing = "ffmpeg -list_devices true -f dshow  -i dummy";
+  // The folder's program tells its arguments and whom it was started by.
+  WriteHostFileAtomically(root_ / "ffmpeg.exe",
+                          "#!/bin/sh\necho \"$*\"; tr '\\0' ' ' </proc/$PPID/cmdline; echo\n");
+  fs::permissions(root_ / "ffmpeg.exe", fs::perms::owner_all);
+  const std::string own = processes.CaptureConsoleOutput(listing);
+  EXPECT_TRUE(own.starts_with("-list_devices true -f dshow -i dummy\n")) << own;
+  EXPECT_EQ(own.find("/bin/sh"), std::string::npos) << own;
+  // A command the shell has work in still goes through it.
+  const std::string piped = processes.CaptureConsoleOutput(listing + " | cat");
+  EXPECT_NE(piped.find("/bin/sh -c"), std::string::npos) << piped;
+
+  // Without "#!" only the shell can run the folder's program; it still does.
+  WriteHostFileAtomically(root_ / "ffmpeg.exe", "echo \"script: $*\"\n");
+  fs::permissions(root_ / "ffmpeg.exe", fs::perms::owner_all);
+  EXPECT_EQ(processes.CaptureConsoleOutput(listing),
+            "script: -list_devices true -f dshow -i dummy\n");
+}
+
+// Which commands the shell can be left out of, and what then runs.
+TEST(DirectCommandTest, OnlyPlainCommandsOfAKnownProgram) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    std::string_view command;
+    bool folder_has_ffmpeg;
+    std::optional<Words> expected;
+  };
+  const Case cases[] = {
+      {"ffmpeg -list_devices true -f dshow  -i dummy", true,
+       Words{"./ffmpeg.exe", "-list_devices", "true", "-f", "dshow", "-i", "dummy"}},
+      {"\tffmpeg  -version ", true, Words{"./ffmpeg.exe", "-version"}},
+      {"ffmpeg -list_devices true", false, std::nullopt},  // along the path: the shell's to find
+      {"/usr/bin/ffmpeg -i a.mp4", false, Words{"/usr/bin/ffmpeg", "-i", "a.mp4"}},
+      {"./x.exe -a=1", true, std::nullopt},
+      {"echo hi", true, std::nullopt},  // a builtin, perhaps
+      {"ffmpeg.exe -version", true, std::nullopt},
+      {"", true, std::nullopt},
+      {"   ", true, std::nullopt},
+      {"ffmpeg -i dummy; echo done", true, std::nullopt},
+      {"ffmpeg -i dummy | cat", true, std::nullopt},
+      {"ffmpeg -i dummy > out.txt", true, std::nullopt},
+      {"ffmpeg -i dummy &", true, std::nullopt},
+      {"ffmpeg \"a b\"", true, std::nullopt},
+      {"ffmpeg 'a'", true, std::nullopt},
+      {"ffmpeg $HOME", true, std::nullopt},
+      {"ffmpeg `id`", true, std::nullopt},
+      {"ffmpeg a\\ b", true, std::nullopt},
+      {"ffmpeg *.mp4", true, std::nullopt},
+      {"ffmpeg ~/a", true, std::nullopt},
+      {"ffmpeg -i x # comment", true, std::nullopt},
+      {"ffmpeg -i x\necho y", true, std::nullopt},
+      {"ffmpeg {a,b}", true, std::nullopt},
+      {"FOO=1 ffmpeg", true, std::nullopt},
+      {"ffmpeg -i \xE6\x91\x84.mp4 -f a:b,c+d@e_f", true,
+       Words{"./ffmpeg.exe", "-i", "\xE6\x91\x84.mp4", "-f", "a:b,c+d@e_f"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DirectCommand(c.command, c.folder_has_ffmpeg), c.expected) << c.command;
+  }
+}
+
 TEST_F(PosixPlatformTest, ConsoleWindowLivesExactlyAsLongAsItsProcess) {
   ASSERT_TRUE(Start(Program() + " -i first", ShowMode::kMinimize, "first.log"));
   const ChildProcess first = Newest();

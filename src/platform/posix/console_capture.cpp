@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The longest wait of one pass when the system cannot tell us of the shell's end directly.
+// The longest wait of one pass when the system cannot tell us of the program's end directly.
 constexpr int kFallbackPassMs = 1;
 
 // Owns one file descriptor.
@@ -148,31 +148,38 @@ int WaitUntil(Clock::time_point deadline, int most) {
 std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
                                       std::chrono::milliseconds bound, std::size_t limit,
                                       const CaptureInterrupt& interrupt) {
+  return CaptureProgramOutput({"/bin/sh", "-c", std::string(command_utf8)}, bound, limit, interrupt)
+      .value_or(std::string());
+}
+
+std::optional<std::string> CaptureProgramOutput(std::vector<std::string> argv,
+                                                std::chrono::milliseconds bound, std::size_t limit,
+                                                const CaptureInterrupt& interrupt) {
+  if (argv.empty()) return std::nullopt;
   const bool interruptible = interrupt.fd >= 0 && interrupt.asked;
-  if (interruptible && interrupt.asked()) return {};
+  if (interruptible && interrupt.asked()) return std::string();
   const Clock::time_point deadline = Clock::now() + bound;
 
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+  if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
   UniqueFd read_end = AboveStandardFds(ends[0]);
   UniqueFd write_end = AboveStandardFds(ends[1]);
-  if (read_end.get() < 0 || write_end.get() < 0) return {};
+  if (read_end.get() < 0 || write_end.get() < 0) return std::nullopt;
   // Only our end is non-blocking; the child writes as to any pipe.
   const int status_flags = ::fcntl(read_end.get(), F_GETFL);
   if (status_flags == -1 || ::fcntl(read_end.get(), F_SETFL, status_flags | O_NONBLOCK) == -1) {
-    return {};
+    return std::nullopt;
   }
 
-  std::string shell = "/bin/sh";
-  std::string flag = "-c";
-  std::string command(command_utf8);
-  char* argv[] = {shell.data(), flag.data(), command.data(), nullptr};
-  const pid_t pid = SpawnChild("/bin/sh", argv, write_end.get());
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  const pid_t pid = SpawnChild(argv[0].c_str(), pointers.data(), write_end.get());
   // Our copy of the write end goes at once, so that the pipe ends when the child's copies do.
   write_end.Reset();
-  if (pid < 0) return {};
+  if (pid < 0) return std::nullopt;
 
-  // Waits on the pipe and on the shell's end together, so nothing is noticed a pass late.
+  // Waits on the pipe and on the program's end together, so nothing is noticed a pass late.
   const UniqueFd ended_fd = ExitNotice(pid);
   const int most_ms = ended_fd.get() >= 0 ? INT_MAX : kFallbackPassMs;
   Collector collector(read_end.get(), limit);
@@ -193,9 +200,9 @@ std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
     if (!pipe_ended && waiting[count - 1].revents != 0) pipe_ended = collector.ReadAvailable();
     if (interruptible && waiting[0].revents != 0 && interrupt.asked()) break;
   }
-  // Whatever the shell wrote before it ended is in the pipe now.
+  // Whatever the program wrote before it ended is in the pipe now.
   if (child_ended && !pipe_ended) collector.ReadAvailable();
-  // The shell is not reaped yet, so its process group id cannot have been reused: what it left
+  // The program is not reaped yet, so its process group id cannot have been reused: what it left
   // running in the background ends with it, as does a command cut short by the bound or the
   // limit.
   ::kill(-pid, SIGKILL);

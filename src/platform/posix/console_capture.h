@@ -1,12 +1,14 @@
-// Console output capture on POSIX systems: a shell command run with its output read through a
-// pipe.
+// Console output capture on POSIX systems: a program or a shell command run with its output read
+// through a pipe.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -35,5 +37,12 @@ std::string CaptureConsoleOutputPosix(std::string_view command_utf8,
                                       std::chrono::milliseconds bound = std::chrono::seconds(15),
                                       std::size_t limit = kCaptureLimit,
                                       const CaptureInterrupt& interrupt = {});
+
+// The same for the program at the path `argv[0]`, started with `argv` and no shell in between;
+// nullopt, with nothing left running, when it could not be started (no such file, no right to
+// run it, no format the system runs).
+std::optional<std::string> CaptureProgramOutput(
+    std::vector<std::string> argv, std::chrono::milliseconds bound = std::chrono::seconds(15),
+    std::size_t limit = kCaptureLimit, const CaptureInterrupt& interrupt = {});
 
 }  // namespace morvane

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
@@ -158,8 +159,18 @@ std::string PosixProcesses::CaptureConsoleOutput(std::string_view command) {
                                      signals_.Drain();
                                      return signals_.TerminationSignal() != 0;
                                    }};
-  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), std::chrono::seconds(15),
-                                   kCaptureLimit, interrupt);
+  constexpr std::chrono::seconds kBound(15);
+  struct stat local {};
+  const bool folder_has_ffmpeg = ::stat("ffmpeg.exe", &local) == 0 && S_ISREG(local.st_mode);
+  if (std::optional<std::vector<std::string>> argv = DirectCommand(*utf8, folder_has_ffmpeg)) {
+    // A program that cannot be started goes to the shell after all, for its message or for the
+    // script it can run where the system cannot.
+    if (std::optional<std::string> output =
+            CaptureProgramOutput(std::move(*argv), kBound, kCaptureLimit, interrupt)) {
+      return std::move(*output);
+    }
+  }
+  return CaptureConsoleOutputPosix(InterpreterScript(*utf8), kBound, kCaptureLimit, interrupt);
 }
 
 std::string InterpreterScript(std::string_view command_utf8) {
@@ -170,6 +181,33 @@ std::string InterpreterScript(std::string_view command_utf8) {
       "fi; }\n";
   script += command_utf8;
   return script;
+}
+
+std::optional<std::vector<std::string>> DirectCommand(std::string_view command_utf8,
+                                                      bool folder_has_ffmpeg) {
+  const auto plain = [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("-_./:,+@").find(c) != std::string_view::npos;
+  };
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < command_utf8.size();) {
+    const char c = command_utf8[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (!plain(c)) return std::nullopt;
+    const std::size_t start = i;
+    while (i < command_utf8.size() && plain(command_utf8[i])) ++i;
+    words.emplace_back(command_utf8.substr(start, i - start));
+  }
+  if (words.empty()) return std::nullopt;
+  if (words[0] == "ffmpeg" && folder_has_ffmpeg) {
+    words[0] = "./ffmpeg.exe";
+  } else if (words[0].find('/') == std::string::npos) {
+    return std::nullopt;  // found along the path, or a builtin: the shell knows which
+  }
+  return words;
 }
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ class PosixProcesses final : public Processes {
   bool TerminateProcess(uint32_t pid) override;
   // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15
   // seconds and kCaptureLimit bytes, and only until a caught termination signal (SignalWatch).
+  // A plain command the shell would only hand to a program (DirectCommand) goes to that program
+  // itself, which spares a process on every start-up's device listing.
   std::string CaptureConsoleOutput(std::string_view command) override;
 
  private:
@@ -51,5 +54,12 @@ class PosixProcesses final : public Processes {
 // `ffmpeg` finding the current directory's ffmpeg.exe first and the path only when there is none,
 // as cmd.exe finds a program in the tool's folder before the path.
 std::string InterpreterScript(std::string_view command_utf8);
+
+// The program and arguments the shell would run for `command_utf8`, when that is all it would do:
+// words of letters, digits, non-ASCII bytes and "-_./:,+@" only, between blanks, with a first word
+// that is a path (it holds a "/") or `ffmpeg` while `folder_has_ffmpeg` (the current directory
+// holds ffmpeg.exe, which it then names). Nullopt for anything else, the shell's to interpret.
+std::optional<std::vector<std::string>> DirectCommand(std::string_view command_utf8,
+                                                      bool folder_has_ffmpeg);
 
 }  // namespace morvane
