@@ -93,18 +93,22 @@ TEST_F(EncodingTest, SubstitutingTargetsAreRefused) {
 
 TEST_F(EncodingTest, FailedConversionLeavesNothingBehind) {
   // One encoding serves every conversion of the process: what a failed one left half done must
-  // not reach the next. ISO-2022-JP keeps a shift state between calls.
-  const std::optional<std::string> fresh =
-      encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本"));
-  ASSERT_TRUE(fresh.has_value());
-  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本®")), std::nullopt);
-  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", "A"), "A");
-  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本")), fresh);
+  // not reach the next.
   EXPECT_EQ(Utf8ToGbk(*encoding_, "ok\xE4\xB8"), std::nullopt);
   EXPECT_EQ(Utf8ToGbk(*encoding_, Utf8(u8"年ok")), "\xC4\xEAok");
   EXPECT_EQ(GbkToUtf8(*encoding_, "ab\xC4"), std::nullopt);
   EXPECT_EQ(GbkToUtf8(*encoding_, "\xEA"), std::nullopt);
   EXPECT_EQ(GbkToUtf8(*encoding_, "\xC4\xEA"), Utf8(u8"年"));
+}
+
+TEST_F(EncodingTest, ShiftStateOfAFailedConversionDoesNotCarryOver) {
+  // ISO-2022-JP keeps a shift state between calls; a failure leaves it shifted.
+  const std::optional<std::string> fresh =
+      encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本"));
+  if (!fresh) GTEST_SKIP() << "this system converts no ISO-2022-JP";
+  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本®")), std::nullopt);
+  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", "A"), "A");
+  EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本")), fresh);
 }
 
 }  // namespace
