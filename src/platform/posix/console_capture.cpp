@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/posix/spawn.h"
+#include "platform/posix/unique_fd.h"
 
 namespace morvane {
 
@@ -24,33 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 // The longest wait of one pass when the system cannot tell us of the program's end directly.
 constexpr int kFallbackPassMs = 1;
-
-// Owns one file descriptor.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() { Reset(); }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-
-  int get() const { return fd_; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// A pipe end moved above the standard descriptors, so that the child's dup2 onto 0, 1 and 2 never
-// meets one of its own pipe ends there; close-on-exec.
-UniqueFd AboveStandardFds(int fd) {
-  if (fd > STDERR_FILENO) return UniqueFd(fd);
-  UniqueFd original(fd);
-  return UniqueFd(::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1));
-}
 
 // Collects the output up to its first zero byte and at most `limit` bytes; what comes after the
 // zero byte is read and dropped, so the child never blocks on a full pipe.

@@ -10,38 +10,12 @@
 
 #include <cerrno>
 
+#include "platform/posix/unique_fd.h"
+
 extern char** environ;
 
 namespace morvane {
 namespace {
-
-// Closes a descriptor on every path out of its scope.
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ~ScopedFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int get() const { return fd_; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
-// `fd` moved above the standard descriptors, close-on-exec, so that the child's dup2 onto 0, 1 and
-// 2 never meets one of its own descriptors there (this process may run with those closed).
-int AboveStandardFds(int fd) {
-  if (fd < 0 || fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
-}
 
 // Keeps every signal blocked in this thread while it lives, so that no handler of ours runs in
 // the child before the child has put every signal back to its default action.
@@ -102,14 +76,14 @@ class AllSignalsBlocked {
 }  // namespace
 
 pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
-  ScopedFd input(AboveStandardFds(::open("/dev/null", O_RDONLY | O_CLOEXEC)));
+  const UniqueFd input = AboveStandardFds(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (input.get() < 0 || output_fd <= STDERR_FILENO) return -1;
   // The child reports a failure before exec through this pipe; exec closes it, which tells us the
   // program runs.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return -1;
-  ScopedFd report_read(report[0]);
-  ScopedFd report_write(AboveStandardFds(report[1]));
+  const UniqueFd report_read(report[0]);
+  UniqueFd report_write = AboveStandardFds(report[1]);
   if (report_write.get() < 0) return -1;
 
   const pid_t parent = ::getpid();
@@ -137,7 +111,8 @@ pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
 }
 
 pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path) {
-  ScopedFd output(AboveStandardFds(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)));
+  const UniqueFd output =
+      AboveStandardFds(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (output.get() < 0) return -1;
   return SpawnChild(program, argv, output.get());
 }
