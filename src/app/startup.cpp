@@ -6,8 +6,8 @@
 #include "model/context.h"
 #include "model/messages.h"
 #include "model/run_log.h"
-#include "model/window_search.h"
 #include "preview/preview.h"
+#include "recording/recording_control.h"
 #include "settings/restore.h"
 #include "settings/settings_files.h"
 
@@ -23,14 +23,27 @@ constexpr std::array kRecordingControls = {
     Ctl::编辑框定时录制,
 };
 
+// How far a second copy's window lies right of and below the first one's.
+constexpr int kSecondCopyOffset = 40;
+
 }  // namespace
 
 void StartUp(Context& ctx) {
   WindowModel& w = ctx.window;
   ctx.LogCounter = 0;
   w.SetWindowLeft(50);
+  // A second copy in this folder opens beside the first instead of exactly on top of it, and
+  // says that the two share last.ini.
+  const bool only_copy = ctx.platform.processes.ClaimFolder(ctx.RunDirectory);
+  if (!only_copy) {
+    Rect place = w.WindowRect();
+    place.left += kSecondCopyOffset;
+    place.top += kSecondCopyOffset;
+    w.SetWindowRect(place);
+  }
   ctx.RecorderPath = ctx.RunDirectory + "\\ffmpeg.exe";
   AppendLogEntry(ctx, "", 2, true);
+  if (!only_copy) AppendToLog(ctx, msg::kAnotherCopy);
 
   if (ctx.platform.files.Exists(ctx.RecorderPath)) {
     DiscoverCaptureDevices(ctx);
@@ -54,12 +67,11 @@ void StartUp(Context& ctx) {
 }
 
 void ShutDown(Context& ctx) {
-  ctx.SearchTitle = "ffmpeg.exe";
-  if (WindowHandle recorder = FindWindowByTitlePart(ctx); recorder != kNoWindow) {
+  if (WindowHandle recorder = FindRecorderWindow(ctx); recorder != kNoWindow) {
     ctx.platform.windows.PostCloseMessage(recorder);
   }
   // No file stays open between profile calls, so there is no file left to close here.
-  EndEveryPreviewer(ctx);
+  EndOwnPreviewers(ctx);
   SaveSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
 }
 

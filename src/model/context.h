@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/window_model.h"
 #include "platform/platform.h"
@@ -34,8 +35,13 @@ struct Context : public RecorderFragments {
   const std::string RunDirectory;
   // The recorder's program; its command fragments are the RecorderFragments base.
   std::string RecorderPath;
-  // The text a window search looks for in window titles.
+  // The text the last window search looked for in window titles.
   std::string SearchTitle;
+  // The recorder this window started last; kNoProcess before the first start and after a start
+  // that failed. Stop, the watchdog and shut-down act on its windows only.
+  ProcessId Recorder = kNoProcess;
+  // The previewers this window started and has not ended yet, oldest first.
+  std::vector<ProcessId> Previewers;
   // The number of the last numbered log entry.
   int32_t LogCounter = 0;
   // Suffix of the next candidate output name; shared by all recordings of the run.

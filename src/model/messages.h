@@ -20,6 +20,10 @@ inline constexpr std::string_view kRecordingStopped = "\r\n录制结束，关闭
 inline constexpr std::string_view kRecorderGone =
     "\r\n！！！录制停止，视频源错误或窗口被关闭，请检查";
 inline constexpr std::string_view kScheduleFired = "\r\n\r\n    ****定时录制任务启动****";
+inline constexpr std::string_view kScheduleSkipped =
+    "\r\n\r\n    ****定时录制时间已到，正在录制中，本次定时任务跳过****";
+inline constexpr std::string_view kAnotherCopy =
+    "\r\n！！！本文件夹中已有另一个程序副本在运行，last.ini 由最后关闭的副本写入";
 inline constexpr std::string_view kPreviewNeedsDevice = "\r\n！！！请先选择视频设备 ";
 inline constexpr std::string_view kPreviewDevice = "\r\n预览设备频源\r\n";
 inline constexpr std::string_view kPreviewDeviceSlow = "\r\n*****预览窗口打开较慢，请耐心";
@@ -37,6 +41,7 @@ inline constexpr std::string_view kCaptionRecordRefused = "！！！录制失败
 inline constexpr std::string_view kCaptionRecorderGone =
     "！！！录制停止，视频源错误或窗口被关闭，请检查";
 inline constexpr std::string_view kCaptionScheduleRunning = "定时录制进行中……";
+inline constexpr std::string_view kCaptionScheduleSkipped = "定时录制已跳过：正在录制中";
 inline constexpr std::string_view kCaptionPreviewerGone =
     "！！！视频源错误或ffplay被关闭了，请检查";
 

@@ -158,6 +158,8 @@ class WindowModel : public TimerSource {
   std::optional<Ctl> Focus() const { return focus_; }
   // Moves the keyboard focus to the main window; the focused control loses it.
   void FocusWindow();
+  // Moves the keyboard focus to the control from code; the control that had it loses it.
+  void SetFocus(Ctl c) { GiveFocus(c); }
 
   // Any control.
   bool Visible(Ctl c) const { return Control(c).visible; }
@@ -233,6 +235,8 @@ class WindowModel : public TimerSource {
   // Whether typing that one character (one GBK character) into `c` gets past the box's input
   // kind; a front-end whose native controls edit in place asks this before letting a key through.
   bool AcceptsTyped(Ctl c, std::string_view character) const;
+  // Whether the text-changed being raised now comes from the user's own edit of `c`.
+  bool UserEditing(Ctl c) const { return user_edit_ == c; }
 
  private:
   static int Index(Ctl c) { return static_cast<int>(c); }

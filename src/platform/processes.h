@@ -11,8 +11,12 @@ namespace morvane {
 // Show modes of a started program's first window (the Win32 SW_ values).
 enum class ShowMode : int { kHide = 0, kNormal = 1, kMinimize = 6 };
 
+// A process's system-wide id; 0 names none.
+using ProcessId = uint32_t;
+inline constexpr ProcessId kNoProcess = 0;
+
 struct ProcessEntry {
-  uint32_t pid = 0;
+  ProcessId pid = kNoProcess;
   std::string exe_name;  // the executable's file name, GBK, such as "ffplay.exe"
 };
 
@@ -20,15 +24,19 @@ class Processes {
  public:
   virtual ~Processes() = default;
   // Starts a command line (program path first, Windows quoting rules) in the current directory
-  // without waiting; true when the process was created.
-  virtual bool RunProgram(std::string_view command_line, ShowMode show) = 0;
+  // without waiting. The started process, which the caller then knows its windows by; kNoProcess
+  // when none was created.
+  virtual ProcessId RunProgram(std::string_view command_line, ShowMode show) = 0;
   // One entry per running process.
   virtual std::vector<ProcessEntry> ListProcesses() = 0;
   // Asks the process to end at once; does not wait for it to be gone.
-  virtual bool TerminateProcess(uint32_t pid) = 0;
+  virtual bool TerminateProcess(ProcessId pid) = 0;
   // Runs a console command through the command interpreter, stdout and stderr into one pipe,
   // and returns the bytes up to the first zero byte; empty when nothing could be run.
   virtual std::string CaptureConsoleOutput(std::string_view command) = 0;
+  // Marks this process, for as long as it lives, as a copy of the tool that runs in `folder`
+  // (GBK); false when a live process marked the same folder first: another copy runs there.
+  virtual bool ClaimFolder(std::string_view folder) = 0;
 };
 
 }  // namespace morvane

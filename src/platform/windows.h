@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/processes.h"
+
 namespace morvane {
 
 using WindowHandle = uint64_t;  // 0 is no window
@@ -25,6 +27,9 @@ class Windows {
   virtual std::vector<WindowHandle> ListVisibleWindows() = 0;
   // The title in GBK; empty for a window without one or a handle that is no window.
   virtual std::string GetWindowTitle(WindowHandle window) = 0;
+  // Whether the window is shown for `process`: one of its own windows, or the console window the
+  // system keeps for it. Never for kNoProcess.
+  virtual bool ShownFor(WindowHandle window, ProcessId process) = 0;
   // Posts WM_CLOSE; does not wait for any reaction.
   virtual void PostCloseMessage(WindowHandle window) = 0;
   // Minimises the window (the Win32 CloseWindow); no window is left alone.

@@ -1,6 +1,10 @@
 #include "preview/preview.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/context.h"
 #include "model/messages.h"
@@ -15,14 +19,10 @@ namespace {
 constexpr std::string_view kPreviewerExe = "ffplay.exe";
 constexpr std::string_view kPreviewTitle = "预览";
 
-WindowHandle FindWindowTitled(Context& ctx, std::string_view title_part) {
-  ctx.SearchTitle = std::string(title_part);
-  return FindWindowByTitlePart(ctx);
-}
-
-// Starts the previewer on the chosen source and logs it. False when the device source has no
-// video device chosen: the click is refused and nothing else of opening runs.
-bool StartPreviewer(Context& ctx) {
+// Starts the previewer on the chosen source, logs it and keeps it among this window's previewers.
+// Nullopt when the device source has no video device chosen: the click is refused and nothing
+// else of opening runs; kNoProcess when the previewer could not be started.
+std::optional<ProcessId> StartPreviewer(Context& ctx) {
   using enum Ctl;
   WindowModel& w = ctx.window;
   Processes& processes = ctx.platform.processes;
@@ -35,40 +35,46 @@ bool StartPreviewer(Context& ctx) {
     if (w.Text(组合框1视频设备).empty()) {
       AppendLogEntry(ctx, msg::kPreviewNeedsDevice, 2, false);
       w.SetChecked(选择框2预览, false);
-      return false;
+      return std::nullopt;
     }
     const std::string command =
         PreviewDeviceCommand(ctx.RunDirectory, ctx.DeinterlaceArg, ctx.VideoInputArg);
-    if (processes.RunProgram(command, ShowMode::kNormal)) {
+    const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
+    if (previewer != kNoProcess) {
+      ctx.Previewers.push_back(previewer);
       AppendLogEntry(ctx, std::string(msg::kPreviewDevice) + command, 2, false);
       AppendToLog(ctx, msg::kPreviewDeviceSlow);
     }
-    return true;
+    return previewer;
   }
 
   const std::string& url = w.Text(编辑框_推流地址);
   const std::string command = PreviewStreamCommand(ctx.RunDirectory, ctx.DeinterlaceArg, url);
-  if (processes.RunProgram(command, ShowMode::kNormal)) {
+  const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
+  if (previewer != kNoProcess) {
+    ctx.Previewers.push_back(previewer);
     AppendLogEntry(ctx, std::string(msg::kPreviewStream) + url, 2, false);
     AppendToLog(ctx, "\r\n" + command);
     AppendToLog(ctx, msg::kPreviewStreamSlow);
   }
-  return true;
+  return previewer;
 }
 
-// Waits for the previewer's windows, minimises its console window and puts the video window (or,
-// when that has not opened yet, the console window) against the main window's right edge.
-void PlacePreviewWindow(Context& ctx) {
+// Waits for the windows of the previewer just started, minimises its console window and puts the
+// video window (or, when that has not opened yet, the console window) against the main window's
+// right edge.
+void PlacePreviewWindow(Context& ctx, ProcessId previewer) {
   Windows& windows = ctx.platform.windows;
   // Other handlers, timer ticks included, may run during this first second.
   ctx.platform.events.DelayWithEvents(1000);
 
-  WindowHandle window = FindWindowTitled(ctx, kPreviewerExe);
+  WindowHandle window = FindWindowByTitlePart(ctx, kPreviewerExe, previewer);
   if (window != kNoWindow) windows.MinimiseWindow(window);
 
   ctx.platform.events.Sleep(1000);
 
-  if (const WindowHandle video = FindWindowTitled(ctx, kPreviewTitle); video != kNoWindow) {
+  if (const WindowHandle video = FindWindowByTitlePart(ctx, kPreviewTitle, previewer);
+      video != kNoWindow) {
     window = video;
   }
   ctx.window.SetPeriod(Ctl::时钟2ffplay, 1000);
@@ -80,7 +86,7 @@ void PlacePreviewWindow(Context& ctx) {
 }
 
 void ClosePreviews(Context& ctx) {
-  EndEveryPreviewer(ctx, [&] {
+  EndOwnPreviewers(ctx, [&] {
     AppendLogEntry(ctx, msg::kPreviewClosed, 2, false);
     ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
   });
@@ -88,12 +94,16 @@ void ClosePreviews(Context& ctx) {
 
 }  // namespace
 
-void EndEveryPreviewer(Context& ctx, const std::function<void()>& before_each) {
+void EndOwnPreviewers(Context& ctx, const std::function<void()>& before_each) {
   Processes& processes = ctx.platform.processes;
+  const std::vector<ProcessId> own = std::exchange(ctx.Previewers, {});
   // Each listed previewer is ended by its own process id, so one that is still ending cannot be
-  // hit twice while another keeps running.
+  // hit twice while another keeps running. The name guards against an id the system reused.
   for (const ProcessEntry& process : processes.ListProcesses()) {
-    if (process.exe_name != kPreviewerExe) continue;
+    if (process.exe_name != kPreviewerExe ||
+        std::find(own.begin(), own.end(), process.pid) == own.end()) {
+      continue;
+    }
     if (before_each) before_each();
     processes.TerminateProcess(process.pid);
   }
@@ -124,9 +134,10 @@ void OnPreviewBoxClicked(Context& ctx) {
   ComposeDeinterlaceArg(ctx);
 
   if (ctx.window.Checked(Ctl::选择框2预览)) {
-    if (!StartPreviewer(ctx)) return;
+    const std::optional<ProcessId> previewer = StartPreviewer(ctx);
+    if (!previewer) return;
     // Whether or not the previewer started: a failed start is reported by the watchdog.
-    PlacePreviewWindow(ctx);
+    PlacePreviewWindow(ctx, *previewer);
   } else {
     ClosePreviews(ctx);
   }
@@ -136,16 +147,16 @@ void OnPreviewBoxClicked(Context& ctx) {
 
 void OnPreviewWatchdogTick(Context& ctx) {
   WindowModel& w = ctx.window;
-  if (FindWindowTitled(ctx, kPreviewerExe) != kNoWindow) return;
+  if (FindWindowByTitlePart(ctx, kPreviewerExe, ctx.Previewers) != kNoWindow) return;
+  // None of this window's previewers shows its console window any more.
+  ctx.Previewers.clear();
   w.SetPeriod(Ctl::时钟2ffplay, 0);
   AppendLogEntry(ctx, msg::kPreviewerGone, 3, true);
   SetCaption(ctx, msg::kCaptionPreviewerGone);
   SetLogColour(ctx, kLogPinkRed);
-  // A program write, not a click: the closing steps do not run.
+  // A program write, not a click: the closing steps do not run. Record and Stop belong to the
+  // recording, which goes on without the preview.
   w.SetChecked(Ctl::选择框2预览, false);
-  // Back to idle even while a recording continues.
-  w.SetEnabled(Ctl::按钮_开始录制, true);
-  w.SetEnabled(Ctl::按钮_停止录制, false);
 }
 
 }  // namespace morvane

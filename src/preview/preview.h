@@ -17,9 +17,10 @@ std::string PreviewDeviceCommand(std::string_view run_directory, std::string_vie
 std::string PreviewStreamCommand(std::string_view run_directory, std::string_view deinterlace_arg,
                                  std::string_view url);
 
-// Ends every previewer running when the process list is taken, each by its own process id;
-// `before_each` runs before each one is ended.
-void EndEveryPreviewer(Context& ctx, const std::function<void()>& before_each = {});
+// Ends every previewer this window started that still runs when the process list is taken, each
+// by its own process id; `before_each` runs before each one is ended. Previewers of other
+// programs, other copies and other users are left alone.
+void EndOwnPreviewers(Context& ctx, const std::function<void()>& before_each = {});
 
 void OnPreviewBoxClicked(Context& ctx);
 void OnPreviewWatchdogTick(Context& ctx);

@@ -18,6 +18,21 @@ namespace {
 constexpr std::string_view kDefaultNameMarker = "默认时间文件名";
 constexpr std::string_view kExtension = ".mp4";
 
+// The name ends in ".mp4" twice (either in any letter case): the user typed or pasted the
+// extension that the box had added already.
+bool EndsInDoubledExtension(std::string_view text) {
+  // ASCII bytes can be no second byte of a double-byte character, so the tail is whole.
+  const std::size_t n = kExtension.size();
+  return text.size() >= 2 * n && SameTextIgnoringCase(text.substr(text.size() - n), kExtension) &&
+         SameTextIgnoringCase(text.substr(text.size() - 2 * n, n), kExtension);
+}
+
+// Without the ".mp4" the box added when the name also ends in the user's own.
+std::string WithoutDoubledExtension(std::string text) {
+  if (EndsInDoubledExtension(text)) text.resize(text.size() - kExtension.size());
+  return text;
+}
+
 std::string CurrentDateTimeText(Context& ctx) {
   return DateTimeToText(CurrentDateTime(ctx.platform.clock));
 }
@@ -66,7 +81,7 @@ void OnSaveToClicked(Context& ctx) {
   request.keep_current_directory = false;
 
   if (std::optional<std::string> chosen = ctx.platform.dialogs.SaveFileDialog(request)) {
-    w.SetText(Ctl::编辑框_视频路径, std::move(*chosen));
+    w.SetText(Ctl::编辑框_视频路径, WithoutDoubledExtension(std::move(*chosen)));
     w.SetVisible(Ctl::标签1默认, true);
   }
 
@@ -90,6 +105,9 @@ void OnOutputPathChanged(Context& ctx) {
   if (FindText(text, kExtension, 1, /*ignore_case=*/true) < 0) {
     // This write raises the event once more; the text then holds ".mp4" and it ends there.
     w.SetText(Ctl::编辑框_视频路径, text + std::string(kExtension));
+  } else if (w.UserEditing(Ctl::编辑框_视频路径) && EndsInDoubledExtension(text)) {
+    // The user finished typing the extension in front of the added one; the caret stays put.
+    w.SetText(Ctl::编辑框_视频路径, WithoutDoubledExtension(text));
   }
 }
 

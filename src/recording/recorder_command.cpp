@@ -47,8 +47,11 @@ RecorderFragments ComposeFragments(const RecordingOptions& o, const RecorderFrag
   // Tested after the device source, so the pull form wins when both buttons are selected; with
   // neither selected the arguments of the previous start stay.
   if (o.pull_source) {
-    f.SourceArgs = " -rw_timeout " + DelayMicroseconds(o.delay) + " -i " +
-                   QuoteArgument(o.pull_url) + " -c copy ";
+    // A filter needs decoded pictures: with de-interlacing the video is encoded again, with the
+    // window's frame rate and bitrate, and the sound is still copied.
+    f.SourceArgs =
+        " -rw_timeout " + DelayMicroseconds(o.delay) + " -i " + QuoteArgument(o.pull_url) +
+        (o.deinterlace ? " -vcodec libx264 -pix_fmt yuv420p -acodec copy " : " -c copy ");
   }
   f.FrameRateArg = "-r " + o.frame_rate;
   f.BitrateArg = " -b:v " + o.bitrate + " -bufsize " + o.bitrate;

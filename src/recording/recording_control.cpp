@@ -12,9 +12,16 @@
 namespace morvane {
 namespace {
 
+constexpr std::string_view kRecorderTitle = "ffmpeg.exe";
+
+// Record and Stop show whether a recording runs. A button that its own click disables hands the
+// keyboard focus to the other one, so the keyboard never loses both.
 void ShowRecording(WindowModel& w, bool recording) {
-  w.SetEnabled(Ctl::按钮_开始录制, !recording);
-  w.SetEnabled(Ctl::按钮_停止录制, recording);
+  const Ctl disabled = recording ? Ctl::按钮_开始录制 : Ctl::按钮_停止录制;
+  const Ctl enabled = recording ? Ctl::按钮_停止录制 : Ctl::按钮_开始录制;
+  w.SetEnabled(enabled, true);
+  w.SetEnabled(disabled, false);
+  if (w.Focus() == disabled) w.SetFocus(enabled);
 }
 
 // The schedule controls become usable again, and its timer runs again while its box is ticked.
@@ -25,12 +32,13 @@ void ReleaseSchedule(Context& ctx) {
   w.SetEnabled(Ctl::编辑框定时录制, true);
 }
 
+}  // namespace
+
 WindowHandle FindRecorderWindow(Context& ctx) {
-  ctx.SearchTitle = "ffmpeg.exe";
-  return FindWindowByTitlePart(ctx);
+  return FindWindowByTitlePart(ctx, kRecorderTitle, ctx.Recorder);
 }
 
-}  // namespace
+bool Recording(const Context& ctx) { return ctx.window.Period(Ctl::时钟1ffmpeg) > 0; }
 
 void StartRecording(Context& ctx) {
   WindowModel& w = ctx.window;
@@ -48,8 +56,9 @@ void StartRecording(Context& ctx) {
 
   const std::string args = ComposeRecorderArguments(ctx, path);
   ++ctx.LogCounter;
-  if (ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args,
-                                        ShowMode::kMinimize)) {
+  ctx.Recorder =
+      ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args, ShowMode::kMinimize);
+  if (ctx.Recorder != kNoProcess) {
     AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, 2, false);
     SetLogColour(ctx, kLogWhite);
     SetCaption(ctx, msg::kCaptionIdle);

@@ -46,6 +46,13 @@ void OnScheduleTimerTick(Context& ctx) {
   if (scheduled != now && !(since < scheduled && scheduled <= now)) return;
 
   w.SetPeriod(Ctl::时钟1定时录制, 0);
+  // One recorder per window: a recording that runs already keeps the file it writes, and the
+  // schedule counts as fired.
+  if (Recording(ctx)) {
+    AppendToLog(ctx, msg::kScheduleSkipped);
+    SetCaption(ctx, msg::kCaptionScheduleSkipped);
+    return;
+  }
   AppendToLog(ctx, msg::kScheduleFired);
   StartRecording(ctx);
   SetCaption(ctx, msg::kCaptionScheduleRunning);

@@ -46,11 +46,12 @@ class CountingPump final : public EventPump {
 class RecordingProcesses final : public Processes {
  public:
   explicit RecordingProcesses(Processes& inner) : inner_(inner) {}
-  bool RunProgram(std::string_view command_line, ShowMode show) override {
+  ProcessId RunProgram(std::string_view command_line, ShowMode show) override {
     return inner_.RunProgram(command_line, show);
   }
   std::vector<ProcessEntry> ListProcesses() override { return inner_.ListProcesses(); }
-  bool TerminateProcess(uint32_t pid) override { return inner_.TerminateProcess(pid); }
+  bool TerminateProcess(ProcessId pid) override { return inner_.TerminateProcess(pid); }
+  bool ClaimFolder(std::string_view folder) override { return inner_.ClaimFolder(folder); }
   std::string CaptureConsoleOutput(std::string_view command) override {
     commands.emplace_back(command);
     return inner_.CaptureConsoleOutput(command);

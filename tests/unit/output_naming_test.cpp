@@ -224,6 +224,43 @@ TEST_F(OutputNamingTest, PathBoxChangeKeepsAnExtensionAndTheLabel) {
   }
 }
 
+// The user's own edit that leaves the added ".mp4" behind a typed one: the added one goes and the
+// caret stays where the edit left it. Code writes keep their text.
+TEST_F(OutputNamingTest, TypedExtensionReplacesTheAddedOne) {
+  struct Case {
+    std::string edited;
+    int caret;
+    std::string shown;
+    int shown_caret;
+  };
+  const std::vector<Case> cases = {
+      {"clip.mp4.mp4", 8, "clip.mp4", 8},
+      {"clip.MP4.mp4", 8, "clip.MP4", 8},
+      {"clip.mp4.MP4", 8, "clip.mp4", 8},
+      {"录像.Mp4.mp4", 8, "录像.Mp4", 8},
+      {"D:\\a.mp4.mp4", 4, "D:\\a.mp4", 4},
+      {"a.mp4b.mp4", 6, "a.mp4b.mp4", 6},
+      {"a.mp4.mp4x", 10, "a.mp4.mp4x", 10},
+      {".mp4.mp4", 4, ".mp4", 4},
+      {".mp4", 4, ".mp4", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edited);
+    ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, c.edited, c.caret));
+    EXPECT_EQ(PathBox(), c.shown);
+    EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, c.shown_caret);
+  }
+  SetPathBox("stored.mp4.mp4");
+  EXPECT_EQ(PathBox(), "stored.mp4.mp4");
+}
+
+TEST_F(OutputNamingTest, SaveDialogChoiceEndingInTwoExtensionsKeepsOne) {
+  std::filesystem::create_directories(root_ / ".drives/D/Media");
+  sim_.QueueDialogAnswer("D:\\Media\\clip.MP4.mp4");
+  OnSaveToClicked(app_);
+  EXPECT_EQ(PathBox(), "D:\\Media\\clip.MP4");
+}
+
 TEST_F(OutputNamingTest, DefaultLabelRestoresTheMarker) {
   EXPECT_FALSE(w_.Visible(标签1默认));
   ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "D:\\Media\\show"));

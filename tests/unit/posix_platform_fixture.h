@@ -100,7 +100,7 @@ class PosixPlatformTest : public testing::Test {
   std::string Program() { return "\"" + Gbk(root_ / "ffmpeg.exe") + "\""; }
 
   // Starts `command_line` with the helper's report going to `report` in the test folder.
-  bool Start(const std::string& command_line, ShowMode show, const std::string& report) {
+  ProcessId Start(const std::string& command_line, ShowMode show, const std::string& report) {
     ::setenv("MORVANE_FAKE_CHILD_LOG", (root_ / report).c_str(), 1);
     return platform().processes.RunProgram(command_line, show);
   }

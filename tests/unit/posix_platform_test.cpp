@@ -313,6 +313,9 @@ class TwoForeignWindows final : public ForeignWindows {
   std::string GetWindowTitle(WindowHandle window) override {
     return window == 0x400001 ? "预览" : "";
   }
+  ProcessId WindowProcess(WindowHandle window) override {
+    return window == 0x400001 ? 4242 : kNoProcess;
+  }
   void PostCloseMessage(WindowHandle window) override { closed.push_back(window); }
   void MinimiseWindow(WindowHandle window) override { minimised.push_back(window); }
   void MoveWindow(WindowHandle window, const Rect& place, bool) override {
@@ -343,6 +346,27 @@ TEST_F(PosixPlatformTest, ForeignWindowsFollowTheConsoleWindows) {
   ASSERT_EQ(foreign.moved.size(), 1u);
   EXPECT_EQ(foreign.moved[0].second, (Rect{1, 2, 3, 4}));
   EXPECT_EQ(platform().windows.ScreenArea(), (Rect{0, 0, 1280, 720}));
+  posix_->windows().SetForeignWindows(nullptr);
+}
+
+// A window is ours only through the process we started: its console window, or a native window
+// that names that process.
+TEST_F(PosixPlatformTest, WindowsAreShownForTheProcessThatOwnsThem) {
+  TwoForeignWindows foreign;
+  posix_->windows().SetForeignWindows(&foreign);
+  ::setenv("MORVANE_FAKE_CHILD_LINGER", "1", 1);
+  const ProcessId started = Start(Program(), ShowMode::kNormal, "child.log");
+  ASSERT_NE(started, kNoProcess);
+  const ChildProcess child = Newest();
+  ASSERT_EQ(static_cast<ProcessId>(child.pid), started);
+
+  Windows& windows = platform().windows;
+  EXPECT_TRUE(windows.ShownFor(child.console, started));
+  EXPECT_FALSE(windows.ShownFor(child.console, started + 1));
+  EXPECT_FALSE(windows.ShownFor(child.console, kNoProcess));
+  EXPECT_TRUE(windows.ShownFor(0x400001, 4242));
+  EXPECT_FALSE(windows.ShownFor(0x400002, 4242));
+  EXPECT_FALSE(windows.ShownFor(0x400001, started));
   posix_->windows().SetForeignWindows(nullptr);
 }
 

@@ -228,7 +228,7 @@ TEST_F(PreviewTest, PlacementFollowsTheMainWindowWhereItIsNow) {
   EXPECT_EQ(video[0].place, (Rect{340, 40, 640, 480}));
 }
 
-TEST_F(PreviewTest, TheLastWindowTitledWithPreviewInTheEnumerationIsTheOneMoved) {
+TEST_F(PreviewTest, OnlyThePreviewersOwnVideoWindowIsMoved) {
   // Another program's window, below the previewer's windows once those open.
   sim_.AddForeignWindow("旧预览截图");
   AddCamera();
@@ -236,8 +236,8 @@ TEST_F(PreviewTest, TheLastWindowTitledWithPreviewInTheEnumerationIsTheOneMoved)
 
   const std::vector<SimWindow> foreign = WindowsTitled("旧预览截图");
   ASSERT_EQ(foreign.size(), 1u);
-  EXPECT_EQ(foreign[0].place, kBesideMainWindow);
-  EXPECT_EQ(WindowsTitled("预览")[0].place, (Rect{100, 100, 622, 350}));
+  EXPECT_NE(foreign[0].place, kBesideMainWindow);
+  EXPECT_EQ(WindowsTitled("预览")[0].place, kBesideMainWindow);
 }
 
 TEST_F(LateWindowPreviewTest, ALateVideoWindowLeavesThePlacementToTheConsoleWindow) {
@@ -356,7 +356,7 @@ TEST_F(PreviewTest, ClosingWithTheWatchdogStoppedLeavesItStopped) {
   EXPECT_EQ(w_.Caption(), "Tavonik");
 }
 
-TEST_F(PreviewTest, WatchdogResetsThePreviewWhenThePreviewerEndsEvenWhileRecording) {
+TEST_F(PreviewTest, WatchdogResetsOnlyThePreviewWhenThePreviewerEndsWhileRecording) {
   UsePullSource();
   ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
   ASSERT_TRUE(ClickPreview());
@@ -375,31 +375,33 @@ TEST_F(PreviewTest, WatchdogResetsThePreviewWhenThePreviewerEndsEvenWhileRecordi
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), (Rgb{255, 80, 128}));
   EXPECT_FALSE(w_.Checked(Ctl::选择框2预览));  // cleared from code: no closing ran
   EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 0);
-  EXPECT_TRUE(Idle());
-  EXPECT_EQ(sim_.RunningProcesses().size(), 1u);  // the recording goes on
+  // The recording goes on, and Record and Stop still say so.
+  EXPECT_FALSE(w_.Enabled(Ctl::按钮_开始录制));
+  EXPECT_TRUE(w_.Enabled(Ctl::按钮_停止录制));
+  EXPECT_EQ(sim_.RunningProcesses().size(), 1u);
   EXPECT_EQ(w_.Period(Ctl::时钟1ffmpeg), 1000);
 
-  // Stopped: no further reports.
+  // Stopped: no further reports, and Stop ends the one recorder.
   sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(app_.LogCounter, 4);
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  EXPECT_TRUE(sim_.RunningProcesses().empty());
+  EXPECT_TRUE(Idle());
 }
 
-TEST_F(PreviewTest, AnotherProgramsWindowTitledWithTheExeNameKeepsTheWatchdogQuiet) {
+TEST_F(PreviewTest, AnotherProgramsWindowTitledWithTheExeNameDoesNotFoolTheWatchdog) {
   AddCamera();
   ASSERT_TRUE(ClickPreview());
   sim_.AddForeignWindow("C:\\Tools\\ffplay.exe - 说明.txt");
-  ASSERT_TRUE(sim_.EndProcessByName("ffplay.exe"));
   const std::string log = Log();
-
-  sim_.events().DelayWithEvents(5000);
+  sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(Log(), log);
-  EXPECT_TRUE(w_.Checked(Ctl::选择框2预览));
-  EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 1000);
 
-  ASSERT_TRUE(sim_.RemoveForeignWindow("C:\\Tools\\ffplay.exe - 说明.txt"));
+  ASSERT_TRUE(sim_.EndProcessByName("ffplay.exe"));
   sim_.events().DelayWithEvents(1000);
   EXPECT_FALSE(w_.Checked(Ctl::选择框2预览));
   EXPECT_EQ(app_.LogCounter, 3);
+  EXPECT_EQ(WindowsTitled("C:\\Tools\\ffplay.exe - 说明.txt").size(), 1u);
 }
 
 TEST_F(PreviewTest, TimerTicksRunInsideTheFirstSecondOfOpening) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app_fixture.h"
 #include "model/run_log.h"
 
@@ -164,34 +168,127 @@ TEST_F(RecordingControlTest, StopWithoutARecorderWindowStillLogsAndReturnsToIdle
   EXPECT_TRUE(Idle());
 }
 
-TEST_F(RecordingControlTest, AnyWindowTitledWithFfmpegExeCountsAsTheRecorder) {
-  sim_.AddForeignWindow("FFMPEG.EXE");  // case differs: no match
+TEST_F(RecordingControlTest, OtherProgramsWindowsNeitherSatisfyNorConfuseTheWatchdog) {
+  sim_.AddForeignWindow("D:\\Tools\\ffmpeg.exe - 记事本");
+  UsePullSource();
+  StartRecording(app_);
+  sim_.AddForeignWindow("ffmpeg.exe");  // on top of the recorder's console
+  sim_.events().DelayWithEvents(1500);
+  EXPECT_TRUE(Recording());
+
+  StopRecording(app_);
+  EXPECT_EQ(Recorders(), 0);
+  std::vector<std::string> titles;
+  for (const SimWindow& w : sim_.AllWindows()) titles.push_back(w.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"ffmpeg.exe", "D:\\Tools\\ffmpeg.exe - 记事本"}));
+}
+
+TEST_F(RecordingControlTest, TheWatchdogAlertsWhenItsOwnRecorderEndsWhateverElseRuns) {
   sim_.AddForeignWindow("D:\\Tools\\ffmpeg.exe - 记事本");
   UsePullSource();
   StartRecording(app_);
   sim_.EndProcessByName("ffmpeg.exe");
-  sim_.events().DelayWithEvents(3000);
-  EXPECT_TRUE(Recording());  // the editor keeps the watchdog quiet
-
-  StopRecording(app_);
-  std::vector<std::string> titles;
-  for (const SimWindow& w : sim_.AllWindows()) titles.push_back(w.title);
-  EXPECT_EQ(titles, std::vector<std::string>{"FFMPEG.EXE"});
+  sim_.events().DelayWithEvents(1500);
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogPinkRed);
 }
 
-TEST_F(RecordingControlTest, StopClosesOnlyTheMatchingWindowLastInTheList) {
+TEST_F(RecordingControlTest, TheFocusFollowsTheButtonThatCanBePressed) {
   UsePullSource();
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  EXPECT_EQ(w_.Focus(), Ctl::按钮_停止录制);
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  EXPECT_EQ(w_.Focus(), Ctl::按钮_开始录制);
+
+  // The watchdog's alert hands it back as well when it takes Stop away.
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  sim_.EndProcessByName("ffmpeg.exe");
+  sim_.events().DelayWithEvents(1500);
+  EXPECT_EQ(w_.Focus(), Ctl::按钮_开始录制);
+
+  // A focus elsewhere stays where it is.
+  w_.SetFocus(Ctl::编辑框_视频路径);
   StartRecording(app_);
-  const uint32_t first = sim_.RunningProcesses()[0].pid;
-  w_.SetText(Ctl::编辑框_视频路径, "second.mp4");
-  StartRecording(app_);
+  EXPECT_EQ(w_.Focus(), Ctl::编辑框_视频路径);
+}
+
+// Two copies of the tool on one machine, in one folder: each ticks its own timers.
+class TwoCopiesTest : public RecordingControlTest {
+ protected:
+  struct BothWindows final : TimerSource {
+    WindowModel* a;
+    WindowModel* b;
+    int64_t NextTimerDue() const override {
+      const int64_t x = a->NextTimerDue();
+      const int64_t y = b->NextTimerDue();
+      return x < 0 ? y : (y < 0 ? x : std::min(x, y));
+    }
+    void FireDueTimers(int64_t now_ms) override {
+      a->FireDueTimers(now_ms);
+      b->FireDueTimers(now_ms);
+    }
+  };
+
+  void SetUp() override {
+    RecordingControlTest::SetUp();
+    second_.Start();
+    both_.a = &w_;
+    both_.b = &second_.window;
+    sim_.events().SetTimerSource(&both_);
+  }
+  void TearDown() override { sim_.events().SetTimerSource(nullptr); }
+
+  static void UsePull(App& app) {
+    app.window.SetChecked(Ctl::单选框设备, false);
+    app.window.SetChecked(Ctl::单选框rtmp, true);
+    app.window.SetText(Ctl::编辑框_推流地址, "rtmp://192.0.2.7/live/cam");
+  }
+  bool Runs(ProcessId pid) const {
+    for (const SimProcess& p : sim_.RunningProcesses()) {
+      if (p.pid == pid) return true;
+    }
+    return false;
+  }
+
+  App second_{sim_.platform(), sim_.RunDirectory()};
+  BothWindows both_;
+};
+
+TEST_F(TwoCopiesTest, EachStopEndsItsOwnRecorderOnly) {
+  UsePull(app_);
+  UsePull(second_);
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(second_.window.UserClick(Ctl::按钮_开始录制));
+  const ProcessId first = app_.Recorder;
+  const ProcessId other = second_.Recorder;
+  ASSERT_NE(first, kNoProcess);
+  ASSERT_NE(other, kNoProcess);
   ASSERT_EQ(Recorders(), 2);
 
-  StopRecording(app_);
-  // The newer console lies on top; the search yields the last match, the older recorder.
-  ASSERT_EQ(Recorders(), 1);
-  EXPECT_NE(sim_.RunningProcesses()[0].pid, first);
-  EXPECT_EQ(w_.Period(Ctl::时钟1ffmpeg), 0);
+  ASSERT_TRUE(second_.window.UserClick(Ctl::按钮_停止录制));
+  EXPECT_FALSE(Runs(other));
+  EXPECT_TRUE(Runs(first));
+  sim_.events().DelayWithEvents(3000);
+  EXPECT_TRUE(Recording());  // the first copy's watchdog still sees its recorder
+
+  // Closing the second copy leaves the first one recording.
+  ASSERT_TRUE(second_.window.UserClick(Ctl::按钮_开始录制));
+  second_.Close();
+  EXPECT_TRUE(Runs(first));
+  EXPECT_EQ(Recorders(), 1);
+
+  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  EXPECT_EQ(Recorders(), 0);
+}
+
+TEST_F(TwoCopiesTest, TheSecondCopyOpensBesideTheFirstAndSaysSo) {
+  const Rect a = w_.WindowRect();
+  const Rect b = second_.window.WindowRect();
+  EXPECT_EQ(b.left, a.left + 40);
+  EXPECT_EQ(b.top, a.top + 40);
+  const std::string& log = second_.window.Text(Ctl::编辑框1日志);
+  EXPECT_NE(log.find("本文件夹中已有另一个程序副本在运行"), std::string::npos);
+  EXPECT_EQ(Log().find("另一个程序副本"), std::string::npos);
 }
 
 }  // namespace

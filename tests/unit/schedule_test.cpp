@@ -132,16 +132,25 @@ TEST_F(ScheduleTest, OnlySecondsAfterTheArmingAreCaughtUp) {
   }
 }
 
-TEST_F(ScheduleTest, StartsASecondRecorderBesideAManualOne) {
+TEST_F(ScheduleTest, SkipsItsStartWhileAManualRecordingRuns) {
   Arm("2022-11-05 09:05:03");
   w_.UserClick(Ctl::按钮_开始录制);
   EXPECT_FALSE(w_.Enabled(Ctl::选择框_定时录制));
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
+  const std::string before = Log();
 
   w_.SetText(Ctl::编辑框_视频路径, "other.mp4");
   sim_.events().DelayWithEvents(3000);
-  EXPECT_EQ(Starts(), 2u);
-  EXPECT_EQ(sim_.RunningProcesses().size(), 2u);
+  EXPECT_EQ(Starts(), 1u);
+  EXPECT_EQ(sim_.RunningProcesses().size(), 1u);
+  EXPECT_EQ(Log(), before + "\r\n\r\n    ****定时录制时间已到，正在录制中，本次定时任务跳过****");
+  EXPECT_EQ(w_.Caption(), "定时录制已跳过：正在录制中");
+  // Disarmed as if it had fired; Stop arms it again, and the past time never fires.
+  EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
+  w_.UserClick(Ctl::按钮_停止录制);
+  EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
+  sim_.events().DelayWithEvents(5000);
+  EXPECT_EQ(Starts(), 1u);
 }
 
 TEST_F(ScheduleTest, AfterStopTheClockResumesButThePastTimeNeverFiresAgain) {

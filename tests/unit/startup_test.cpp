@@ -232,16 +232,24 @@ TEST_F(StartUpTest, ShutDownClosesTheRecordersConsoleWindow) {
   EXPECT_EQ(Running(sim_, "ffmpeg.exe"), 0);
 }
 
-TEST_F(StartUpTest, ShutDownClosesTheLastWindowWhoseTitleNamesTheRecorder) {
+TEST_F(StartUpTest, ShutDownClosesItsOwnRecorderOnly) {
   Start();
   sim_.AddForeignWindow("ffmpeg.exe - 记事本");
   w_.SetChecked(单选框设备, false);
   w_.SetChecked(单选框rtmp, true);
   StartRecording(app_);
-  // The recorder's console went on top, so the editor comes last in the list and gets the close.
+  // Another program's recorder, started after ours.
+  ASSERT_TRUE(sim_.platform().processes.RunProgram("D:\\Capture\\ffmpeg.exe -i x y.mp4",
+                                                   ShowMode::kMinimize));
+  ASSERT_EQ(Running(sim_, "ffmpeg.exe"), 2);
+  const ProcessId ours = app_.Recorder;
   app_.Close();
-  EXPECT_EQ(Running(sim_, "ffmpeg.exe"), 1);
-  for (const SimWindow& window : sim_.AllWindows()) EXPECT_NE(window.title, "ffmpeg.exe - 记事本");
+  ASSERT_EQ(Running(sim_, "ffmpeg.exe"), 1);
+  EXPECT_NE(sim_.RunningProcesses()[0].pid, ours);
+  int editors = 0;
+  for (const SimWindow& window : sim_.AllWindows())
+    editors += window.title == "ffmpeg.exe - 记事本";
+  EXPECT_EQ(editors, 1);
 }
 
 TEST_F(StartUpTest, ShutDownWithoutARecorderClosesNothing) {
@@ -252,18 +260,20 @@ TEST_F(StartUpTest, ShutDownWithoutARecorderClosesNothing) {
   EXPECT_EQ(sim_.AllWindows()[0].title, "记事本");
 }
 
-TEST_F(StartUpTest, ShutDownEndsEveryPreviewer) {
+TEST_F(StartUpTest, ShutDownEndsItsOwnPreviewersOnly) {
   PutFile("FFPLAY.EXE");
   Start();
   Processes& processes = sim_.platform().processes;
-  ASSERT_TRUE(processes.RunProgram("D:\\Capture\\ffplay.exe -i a", ShowMode::kHide));
+  // Two previewers of this window, and one of another program.
+  app_.Previewers.push_back(processes.RunProgram("D:\\Capture\\ffplay.exe -i a", ShowMode::kHide));
+  app_.Previewers.push_back(processes.RunProgram("D:\\Capture\\FFPLAY.EXE -i c", ShowMode::kHide));
   ASSERT_TRUE(processes.RunProgram("D:\\Capture\\ffplay.exe -i b", ShowMode::kHide));
-  ASSERT_TRUE(processes.RunProgram("D:\\Capture\\FFPLAY.EXE -i c", ShowMode::kHide));
   ASSERT_EQ(Running(sim_, "ffplay.exe"), 2);
   app_.Close();
-  EXPECT_EQ(Running(sim_, "ffplay.exe"), 0);
+  EXPECT_EQ(Running(sim_, "ffplay.exe"), 1);
   // The name is compared exactly.
   EXPECT_EQ(Running(sim_, "FFPLAY.EXE"), 1);
+  EXPECT_TRUE(app_.Previewers.empty());
 }
 
 TEST_F(StartUpTest, ShutDownSavesLastIniWithoutTheLogThePathAndThePreview) {

@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,10 +13,13 @@
 #include <charconv>
 #include <cinttypes>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include "platform/folder_claim.h"
 #include "platform/posix/console_capture.h"
 #include "platform/posix/paths.h"
 #include "platform/posix/spawn.h"
@@ -92,23 +97,23 @@ PosixProcesses::PosixProcesses(Encoding& encoding, ChildRegistry& children,
                                std::filesystem::path child_output)
     : encoding_(encoding), children_(children), child_output_(std::move(child_output)) {}
 
-bool PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
+ProcessId PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
   const std::vector<std::string> args = SplitCommandLine(command_line);
-  if (args.empty()) return false;
+  if (args.empty()) return kNoProcess;
   std::vector<std::string> argv_utf8;
   const std::optional<std::string> program = ToHostPath(encoding_, args[0]);
-  if (!program) return false;
+  if (!program) return kNoProcess;
   argv_utf8.push_back(*program);
   // Every path the core hands a program (the output file above all) is in its backslash form; on
   // this system a backslash in an argument can only be such a separator.
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::optional<std::string> host = ToHostPath(encoding_, args[i]);
-    if (!host) return false;
+    if (!host) return kNoProcess;
     argv_utf8.push_back(std::move(*host));
   }
   // CreateProcess starts nothing but a program file; a folder or a file without the right to run
   // it is refused before any child exists.
-  if (!IsExecutableFile(*program)) return false;
+  if (!IsExecutableFile(*program)) return kNoProcess;
 
   std::string output = "/dev/null";
   if (!child_output_.empty()) {
@@ -121,9 +126,9 @@ bool PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
   for (std::string& arg : argv_utf8) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const pid_t pid = SpawnChildToFile(program->c_str(), argv.data(), output.c_str());
-  if (pid < 0) return false;
+  if (pid < 0) return kNoProcess;
   children_.Add(pid, std::string(command_line), show, args[0]);
-  return true;
+  return static_cast<ProcessId>(pid);
 }
 
 std::vector<ProcessEntry> PosixProcesses::ListProcesses() {
@@ -145,7 +150,7 @@ std::vector<ProcessEntry> PosixProcesses::ListProcesses() {
   return list;
 }
 
-bool PosixProcesses::TerminateProcess(uint32_t pid) {
+bool PosixProcesses::TerminateProcess(ProcessId pid) {
   // 0 and ids beyond pid_t would name process groups or every process.
   if (pid == 0 || pid > static_cast<uint32_t>(INT_MAX)) return false;
   return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
@@ -208,6 +213,22 @@ std::optional<std::vector<std::string>> DirectCommand(std::string_view command_u
     return std::nullopt;  // found along the path, or a builtin: the shell knows which
   }
   return words;
+}
+
+bool PosixProcesses::ClaimFolder(std::string_view folder) {
+  const std::string name = FolderClaimName(folder, /*windows_spelling=*/false);
+  UniqueFd claim = AboveStandardFds(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (claim.get() < 0) return true;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // The leading zero byte puts the name in the abstract namespace.
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  if (::bind(claim.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+    return errno != EADDRINUSE;
+  }
+  folder_claim_.Reset(claim.Release());
+  return true;
 }
 
 }  // namespace morvane

@@ -12,6 +12,7 @@
 #include "platform/encoding.h"
 #include "platform/posix/children.h"
 #include "platform/posix/signal_watch.h"
+#include "platform/posix/unique_fd.h"
 #include "platform/processes.h"
 
 namespace morvane {
@@ -27,27 +28,32 @@ class PosixProcesses final : public Processes {
   // shell, with every argument in UTF-8 and the program path in host form: stdin from /dev/null,
   // its own process group (a Ctrl+C at our terminal does not reach it), every signal at its
   // default action, no descriptor of ours but 0, 1 and 2, our current directory, and SIGINT
-  // should this process die before it (so a recorder still finishes its file). False, with
+  // should this process die before it (so a recorder still finishes its file). kNoProcess, with
   // nothing started, for an empty command line, an argument that is no GBK text, or a program
   // path that is no executable file.
-  bool RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
   // Every live process of the system from /proc: the name it was started under (comm), or the
   // file name of its executable when that cannot be read; zombies are left out, and our own ended
   // children are reaped first.
   std::vector<ProcessEntry> ListProcesses() override;
   // SIGKILL; does not wait. False for an id that names no single process.
-  bool TerminateProcess(uint32_t pid) override;
+  bool TerminateProcess(ProcessId pid) override;
   // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15
   // seconds and kCaptureLimit bytes, and only until a caught termination signal (SignalWatch).
   // A plain command the shell would only hand to a program (DirectCommand) goes to that program
   // itself, which spares a process on every start-up's device listing.
   std::string CaptureConsoleOutput(std::string_view command) override;
+  // Binds a socket of the abstract namespace named after the folder: no file is left behind, and
+  // the system drops the name when this process ends, however it ends. A system where that cannot
+  // be done counts as no other copy.
+  bool ClaimFolder(std::string_view folder) override;
 
  private:
   Encoding& encoding_;
   ChildRegistry& children_;
   std::filesystem::path child_output_;
   SignalWatch signals_;
+  UniqueFd folder_claim_;
 };
 
 // What the command interpreter runs for `command_utf8`: the command itself, with the word

@@ -26,6 +26,15 @@ std::string PosixWindows::GetWindowTitle(WindowHandle window) {
                                                     : std::string();
 }
 
+bool PosixWindows::ShownFor(WindowHandle window, ProcessId process) {
+  if (process == kNoProcess || window == kNoWindow) return false;
+  if (ChildRegistry::IsConsoleWindow(window)) {
+    const ChildProcess* child = children_.FindByConsole(window);
+    return child != nullptr && static_cast<ProcessId>(child->pid) == process;
+  }
+  return foreign_ != nullptr && foreign_->WindowProcess(window) == process;
+}
+
 void PosixWindows::PostCloseMessage(WindowHandle window) {
   if (ChildRegistry::IsConsoleWindow(window)) {
     children_.CloseConsole(window);

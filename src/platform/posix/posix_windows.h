@@ -19,6 +19,8 @@ class ForeignWindows {
   // The visible top-level windows, topmost first.
   virtual std::vector<WindowHandle> ListVisibleWindows() = 0;
   virtual std::string GetWindowTitle(WindowHandle window) = 0;
+  // The process the window's program says it is (_NET_WM_PID on X11); kNoProcess when unknown.
+  virtual ProcessId WindowProcess(WindowHandle window) = 0;
   virtual void PostCloseMessage(WindowHandle window) = 0;
   virtual void MinimiseWindow(WindowHandle window) = 0;
   virtual void MoveWindow(WindowHandle window, const Rect& place, bool repaint) = 0;
@@ -38,6 +40,8 @@ class PosixWindows final : public Windows {
   // newest console window comes first; the native windows follow the console windows.
   std::vector<WindowHandle> ListVisibleWindows() override;
   std::string GetWindowTitle(WindowHandle window) override;
+  // A console window is shown for its child; a native window for the process it names.
+  bool ShownFor(WindowHandle window, ProcessId process) override;
   // A console window: its child gets one SIGINT, on the first request only.
   void PostCloseMessage(WindowHandle window) override;
   // A console window cannot be minimised or moved here; these leave it alone.

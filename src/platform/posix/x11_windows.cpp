@@ -10,7 +10,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +116,7 @@ class X11Windows final : public NativeWindowSystem {
         root_(RootWindow(display, screen_)),
         wm_state_(x_.XInternAtom(display, "WM_STATE", False)),
         net_wm_name_(x_.XInternAtom(display, "_NET_WM_NAME", False)),
+        net_wm_pid_(x_.XInternAtom(display, "_NET_WM_PID", False)),
         utf8_string_(x_.XInternAtom(display, "UTF8_STRING", False)),
         compound_text_(x_.XInternAtom(display, "COMPOUND_TEXT", False)),
         wm_protocols_(x_.XInternAtom(display, "WM_PROTOCOLS", False)),
@@ -156,6 +159,19 @@ class X11Windows final : public NativeWindowSystem {
       utf8 = LegacyTitleToUtf8(*legacy);
     }
     return Utf8ToGbk(encoding_, utf8).value_or(std::string());
+  }
+
+  // _NET_WM_PID: a CARDINAL that Xlib hands back in a long.
+  ProcessId WindowProcess(WindowHandle handle) override {
+    const Window window = ToX(handle);
+    if (window == 0) return kNoProcess;
+    const std::optional<Property> pid = ReadProperty(window, net_wm_pid_, XA_CARDINAL);
+    if (!pid || pid->type != XA_CARDINAL || pid->format != 32 || pid->bytes.size() < sizeof(long)) {
+      return kNoProcess;
+    }
+    long value = 0;
+    std::memcpy(&value, pid->bytes.data(), sizeof value);
+    return value > 0 && value <= INT_MAX ? static_cast<ProcessId>(value) : kNoProcess;
   }
 
   // WM_DELETE_WINDOW, the X form of a close request, for a window that takes part in that
@@ -266,6 +282,9 @@ class X11Windows final : public NativeWindowSystem {
       result = Property{actual_type, actual_format, {}};
       if (data != nullptr && actual_format == 8) {
         result->bytes.assign(reinterpret_cast<const char*>(data), count);
+      } else if (data != nullptr && actual_format == 32) {
+        // Format 32 comes as an array of longs, whatever the size of a long.
+        result->bytes.assign(reinterpret_cast<const char*>(data), count * sizeof(long));
       }
     }
     FreeX(data);
@@ -334,6 +353,7 @@ class X11Windows final : public NativeWindowSystem {
   Window root_;
   Atom wm_state_;
   Atom net_wm_name_;
+  Atom net_wm_pid_;
   Atom utf8_string_;
   Atom compound_text_;
   Atom wm_protocols_;

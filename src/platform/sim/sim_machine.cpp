@@ -1,6 +1,7 @@
 #include "platform/sim/sim_machine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/encoding.h"
 #include "text/gbk_text.h"
@@ -87,6 +88,14 @@ const SimProgram* SimMachine::ProgramFor(std::string_view exe_name) const {
     if (SameTextIgnoringCase(it->first, exe_name)) return &it->second;
   }
   return nullptr;
+}
+
+bool SimMachine::ClaimName(std::string name) {
+  if (std::find(claimed_names_.begin(), claimed_names_.end(), name) != claimed_names_.end()) {
+    return false;
+  }
+  claimed_names_.push_back(std::move(name));
+  return true;
 }
 
 uint32_t SimMachine::NextPid() {

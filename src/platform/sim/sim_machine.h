@@ -95,6 +95,10 @@ class SimMachine {
   // The process goes, with its windows and whatever it meant to do later.
   void EndProcess(uint32_t pid);
 
+  // A name claimed for the machine's life (a copy of the tool and its folder); false when it was
+  // claimed before.
+  bool ClaimName(std::string name);
+
   // Things a program does by itself later.
   void ExitLater(uint32_t pid, int64_t after_ms);
   void OpenWindowLater(uint32_t pid, int64_t after_ms, std::string title);
@@ -122,6 +126,7 @@ class SimMachine {
   std::vector<SimProcess> processes_;
   std::vector<SimWindow> windows_;
   std::vector<Happening> happenings_;
+  std::vector<std::string> claimed_names_;
   uint32_t next_pid_ = 1000;
   WindowHandle next_window_ = 0x10010;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/folder_claim.h"
 #include "platform/host_files.h"
 #include "text/command_line.h"
 #include "text/path_text.h"
@@ -33,12 +34,12 @@ bool SimFiles::SetCurrentDirectory(std::string_view path) {
   return true;
 }
 
-bool SimProcesses::RunProgram(std::string_view command_line, ShowMode show) {
+ProcessId SimProcesses::RunProgram(std::string_view command_line, ShowMode show) {
   const std::vector<std::string> args = SplitCommandLine(command_line);
-  if (args.empty()) return false;
+  if (args.empty()) return kNoProcess;
   std::optional<std::filesystem::path> program = m_.HostPath(args[0]);
   std::error_code ec;
-  if (!program || !std::filesystem::is_regular_file(*program, ec)) return false;
+  if (!program || !std::filesystem::is_regular_file(*program, ec)) return kNoProcess;
 
   m_.commands().push_back({std::string(command_line), show});
   SimProcess process;
@@ -54,7 +55,7 @@ bool SimProcesses::RunProgram(std::string_view command_line, ShowMode show) {
   if (const SimProgram* behaviour = m_.ProgramFor(process.exe_name)) {
     (*behaviour)(m_, process, args);
   }
-  return true;
+  return process.pid;
 }
 
 std::vector<ProcessEntry> SimProcesses::ListProcesses() {
@@ -63,12 +64,16 @@ std::vector<ProcessEntry> SimProcesses::ListProcesses() {
   return list;
 }
 
-bool SimProcesses::TerminateProcess(uint32_t pid) {
+bool SimProcesses::TerminateProcess(ProcessId pid) {
   const std::vector<SimProcess>& running = m_.processes();
   const bool found = std::any_of(running.begin(), running.end(),
                                  [&](const SimProcess& p) { return p.pid == pid; });
   if (found) m_.EndProcess(pid);
   return found;
+}
+
+bool SimProcesses::ClaimFolder(std::string_view folder) {
+  return m_.ClaimName(FolderClaimName(m_.Absolute(folder), /*windows_spelling=*/true));
 }
 
 std::string SimProcesses::CaptureConsoleOutput(std::string_view) {
@@ -86,6 +91,11 @@ std::vector<WindowHandle> SimWindows::ListVisibleWindows() {
 std::string SimWindows::GetWindowTitle(WindowHandle window) {
   const SimWindow* w = m_.FindWindow(window);
   return w == nullptr ? std::string() : w->title;
+}
+
+bool SimWindows::ShownFor(WindowHandle window, ProcessId process) {
+  const SimWindow* w = m_.FindWindow(window);
+  return w != nullptr && process != kNoProcess && w->owner == process;
 }
 
 void SimWindows::PostCloseMessage(WindowHandle window) {

@@ -47,10 +47,12 @@ class SimProcesses final : public Processes {
   explicit SimProcesses(SimMachine& machine) : m_(machine) {}
   void SetDeviceListing(std::string bytes) { device_listing_ = std::move(bytes); }
 
-  bool RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
   std::vector<ProcessEntry> ListProcesses() override;
-  bool TerminateProcess(uint32_t pid) override;
+  bool TerminateProcess(ProcessId pid) override;
   std::string CaptureConsoleOutput(std::string_view command) override;
+  // Every copy of the tool on the machine claims through the machine, in its Windows spelling.
+  bool ClaimFolder(std::string_view folder) override;
 
  private:
   SimMachine& m_;
@@ -63,6 +65,7 @@ class SimWindows final : public Windows {
   explicit SimWindows(SimMachine& machine) : m_(machine) {}
   std::vector<WindowHandle> ListVisibleWindows() override;
   std::string GetWindowTitle(WindowHandle window) override;
+  bool ShownFor(WindowHandle window, ProcessId process) override;
   void PostCloseMessage(WindowHandle window) override;
   void MinimiseWindow(WindowHandle window) override;
   void MoveWindow(WindowHandle window, const Rect& place, bool repaint) override;

@@ -15,6 +15,7 @@
 
 #include "platform/ini_profiles.h"
 #include "platform/platform.h"
+#include "platform/win32/scoped_handle.h"
 
 namespace morvane {
 
@@ -51,16 +52,20 @@ class Win32Processes final : public Processes {
 
   // CreateProcessA: no application name, no handle inheritance, no creation flags, the show mode
   // through STARTF_USESHOWWINDOW; the process and thread handles are closed at once.
-  bool RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
   // A Toolhelp32 snapshot; the names are the snapshot's executable file names.
   std::vector<ProcessEntry> ListProcesses() override;
-  bool TerminateProcess(uint32_t pid) override;
+  bool TerminateProcess(ProcessId pid) override;
   std::string CaptureConsoleOutput(std::string_view command) override {
     return CaptureConsoleOutputWin32(command, capture_bound_);
   }
+  // A named mutex of the session, named after the folder in its Windows spelling; the system
+  // drops it when the last copy holding it ends, however it ends.
+  bool ClaimFolder(std::string_view folder) override;
 
  private:
   std::chrono::milliseconds capture_bound_;
+  ScopedHandle folder_claim_;
 };
 
 // Window handles are HWNDs widened to 64 bits.
@@ -68,6 +73,9 @@ class Win32Windows final : public Windows {
  public:
   std::vector<WindowHandle> ListVisibleWindows() override;
   std::string GetWindowTitle(WindowHandle window) override;
+  // The window's process is `process`; or the window is a console window whose host (conhost.exe
+  // under Wine) `process` started.
+  bool ShownFor(WindowHandle window, ProcessId process) override;
   // Closes a window so that the programs behind it can finish: a console window's processes get
   // Ctrl+C (the tool attaches to that console for the moment, ignoring the event itself), which
   // the recorder answers by finishing its file, as it does the close event that WM_CLOSE to a

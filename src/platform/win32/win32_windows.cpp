@@ -21,15 +21,18 @@ BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
   return TRUE;
 }
 
-// The process that started `pid`, from a Toolhelp32 snapshot; 0 when unknown.
-DWORD ParentProcess(DWORD pid) {
+// The process that started `pid`, from a Toolhelp32 snapshot; 0 when unknown, or when
+// `only_console_host` and `pid` is no conhost.exe.
+DWORD ParentProcess(DWORD pid, bool only_console_host = false) {
   ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return 0;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = ::Process32First(snapshot.get(), &entry); more;
        more = ::Process32Next(snapshot.get(), &entry)) {
-    if (entry.th32ProcessID == pid) return entry.th32ParentProcessID;
+    if (entry.th32ProcessID != pid) continue;
+    if (only_console_host && ::lstrcmpiA(entry.szExeFile, "conhost.exe") != 0) return 0;
+    return entry.th32ParentProcessID;
   }
   return 0;
 }
@@ -105,6 +108,16 @@ std::string Win32Windows::GetWindowTitle(WindowHandle window) {
   const int copied = ::GetWindowTextA(hwnd, title.data(), length + 1);
   title.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
   return title;
+}
+
+bool Win32Windows::ShownFor(WindowHandle window, ProcessId process) {
+  const HWND hwnd = ToHwnd(window);
+  if (process == kNoProcess || window == kNoWindow || !::IsWindow(hwnd)) return false;
+  DWORD owner = 0;
+  if (::GetWindowThreadProcessId(hwnd, &owner) == 0 || owner == 0) return false;
+  // On Windows a console window reports its first client as its process; under Wine it belongs
+  // to the conhost.exe that client started.
+  return owner == process || ParentProcess(owner, /*only_console_host=*/true) == process;
 }
 
 void Win32Windows::PostCloseMessage(WindowHandle window) {

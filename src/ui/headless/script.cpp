@@ -293,6 +293,10 @@ bool ScriptRunner::Print(std::string_view what, std::string& error) {
   } else if (what == "log-colour") {
     const Rgb c = w.TextColour(Ctl::编辑框1日志);
     out_ << "log-colour: " << int{c.r} << "," << int{c.g} << "," << int{c.b} << "\n";
+  } else if (what == "focus") {
+    // The control with the keyboard focus, by name; the window itself when none has it.
+    const std::optional<Ctl> focus = w.Focus();
+    out_ << "focus: " << (focus ? Utf8(ControlName(*focus)) : std::string("window")) << "\n";
   } else if (what == "window") {
     const Rect& r = w.WindowRect();
     out_ << "window: " << r.left << "," << r.top << "," << r.width << "," << r.height << "\n";
