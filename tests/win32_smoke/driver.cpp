@@ -1,26 +1,32 @@
 // morvane_driver.exe: drives a running morvane.exe through its controls, as a user would, and
 // reads what its window shows. One action per run:
 //
-//   wait-window SECONDS               the main window is up and visible
-//   caption                           prints the main window's caption
-//   rect                              prints its outer rectangle: left top width height
-//   text NAME                         prints a control's text (a drop-down list: its shown item)
-//   wait-text NAME PART SECONDS       waits until the control's text contains PART
-//   enabled NAME | visible NAME       prints 1 or 0
-//   checked NAME                      prints 1 when a check box or radio button is checked, else 0
-//   click NAME                        BM_CLICK on a button, check box or radio button; a left
-//                                     button release on a label
-//   select NAME INDEX                 picks a combo box item, with the notification a user's pick
-//                                     sends
-//   settext NAME TEXT                 replaces an edit box's text (its change notification follows)
-//   type NAME TEXT                    types TEXT into an edit box, a character message per
-//   character keyup NAME KEYCODE                releases a key over an edit box tab INDEX switches
-//   the tab control's page as a click on its tab does titles                            prints the
-//   titles of the visible top-level windows wait-title PART SECONDS           waits for a visible
-//   top-level window titled with PART wait-no-title PART SECONDS        waits until no visible
-//   top-level window has PART in its title processes EXE                     prints how many
-//   processes run that executable wait-no-process EXE SECONDS close asks the main window to close
-//   (WM_CLOSE) wait-closed SECONDS               waits until the main window is gone
+//   wait-window SECONDS             the main window is up and visible
+//   caption                         prints the main window's caption
+//   rect                            prints its outer rectangle: left top width height
+//   text NAME                       prints a control's text (a drop-down list: its shown item)
+//   wait-text NAME PART SECONDS     waits until the control's text contains PART
+//   enabled NAME | visible NAME     prints 1 or 0
+//   checked NAME                    prints 1 when a check box or radio button is checked, else 0
+//   click NAME                      BM_CLICK on a button, check box or radio button; a left
+//                                   button release on a label
+//   select NAME INDEX               picks a combo box item, with the notification a user's pick
+//                                   sends
+//   settext NAME TEXT               replaces an edit box's text (its change notification follows)
+//   type NAME TEXT                  types TEXT into an edit box, a character message per character
+//   keyup NAME KEYCODE              releases a key over an edit box
+//   tab INDEX                       switches the tab control's page as a click on its tab does
+//   titles                          prints the titles of the visible top-level windows
+//   wait-title PART SECONDS         waits for a visible top-level window titled with PART
+//   wait-no-title PART SECONDS      waits until no visible top-level window has PART in its title
+//   processes EXE                   prints how many processes run that executable
+//   wait-processes EXE N SECONDS    waits until exactly N processes run that executable
+//   wait-no-process EXE SECONDS     waits until none does
+//   close                           asks the main window to close (WM_CLOSE)
+//   wait-closed SECONDS             waits until the main window is gone
+//
+// With several copies of the tool on screen, a first argument left=N picks the main window whose
+// left edge is at N; without it the topmost main window is the one.
 //
 // Names are the controls' names; texts are printed in UTF-8. Exit status 0 on success, 1 when a
 // wait timed out or the window or control is missing, 2 on a usage error.
@@ -73,8 +79,21 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return static_cast<LRESULT>(result);
 }
 
+// The left edge of the main window to drive, when several are on screen.
+std::optional<int> g_left;
+
+// The main window: the topmost one, or the one whose left edge is g_left; visible or not.
+HWND AnyMainWindow() {
+  for (HWND hwnd = ::FindWindowExW(nullptr, nullptr, morvane::kMainWindowClass, nullptr);
+       hwnd != nullptr; hwnd = ::FindWindowExW(nullptr, hwnd, morvane::kMainWindowClass, nullptr)) {
+    RECT r{};
+    if (!g_left || (::GetWindowRect(hwnd, &r) && r.left == *g_left)) return hwnd;
+  }
+  return nullptr;
+}
+
 HWND MainWindow() {
-  HWND hwnd = ::FindWindowW(morvane::kMainWindowClass, nullptr);
+  HWND hwnd = AnyMainWindow();
   return hwnd != nullptr && ::IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
@@ -157,6 +176,12 @@ int Run(const std::vector<std::wstring>& args) {
     Print(std::to_wstring(ProcessCount(args[1])));
     return 0;
   }
+  if (action == L"wait-processes") {
+    if (args.size() != 4) return Usage();
+    const int wanted = number(2);
+    if (Wait(number(3), [&] { return ProcessCount(args[1]) == wanted; })) return 0;
+    return Fail(L"timed out waiting for " + args[2] + L" processes " + args[1]);
+  }
   if (action == L"wait-no-process") {
     if (args.size() != 3) return Usage();
     if (Wait(number(2), [&] { return ProcessCount(args[1]) == 0; })) return 0;
@@ -169,8 +194,7 @@ int Run(const std::vector<std::wstring>& args) {
   }
   if (action == L"wait-closed") {
     if (args.size() != 2) return Usage();
-    if (Wait(number(1),
-             [] { return ::FindWindowW(morvane::kMainWindowClass, nullptr) == nullptr; })) {
+    if (Wait(number(1), [] { return AnyMainWindow() == nullptr; })) {
       return 0;
     }
     return Fail(L"the main window is still there");
@@ -277,6 +301,10 @@ int main() {
   std::vector<std::wstring> args(argv + 1, argv + count);
   ::LocalFree(argv);
   try {
+    if (!args.empty() && args[0].starts_with(L"left=")) {
+      g_left = std::stoi(args[0].substr(5));
+      args.erase(args.begin());
+    }
     return Run(args);
   } catch (const std::exception&) {
     return Usage();

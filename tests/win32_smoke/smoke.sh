@@ -28,6 +28,9 @@
 #   decodes without an error. Stop and shut-down close the recorder's console window, whose
 #   programs get Ctrl+C, on which ffmpeg finishes its file.
 # - Closing the window runs shut-down, which writes last.ini with the pull URL.
+# - Two copies in one folder: the second opens 40 px right of and below the first and says in
+#   its log that another copy runs there; each Stop ends only the recorder its own window started,
+#   closing the second copy leaves the first one recording, and both files are finished MP4s.
 # A screenshot of the input and output page is left in WORK/input-output.png.
 set -euo pipefail
 
@@ -75,9 +78,18 @@ bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\X11 Driver' /v Decora
 # missing, the program picks the installed CJK face closest to SimSun's metrics itself.
 
 tool=""
+second=""
 STREAM_DIR=""
 cleanup() {
   local status=$?
+  if [ -n "$second" ] && kill -0 "$second" 2>/dev/null; then
+    drive left=90 close >/dev/null 2>&1 || true
+    for _ in $(seq 50); do
+      kill -0 "$second" 2>/dev/null || break
+      sleep 0.2
+    done
+    kill $(pgrep -P "$second") "$second" 2>/dev/null || true
+  fi
   if [ -n "$tool" ] && kill -0 "$tool" 2>/dev/null; then
     drive close >/dev/null 2>&1 || true
     for _ in $(seq 50); do
@@ -309,3 +321,61 @@ STREAM_DIR=""
 iconv -f GBK -t UTF-8 "$work/app/last.ini" | grep -q "^编辑框_推流地址=rtmp://127.0.0.1" ||
   fail "last.ini lacks the pull URL"
 pass "shut-down saved last.ini"
+
+# ---- Two copies in one folder: each window stops what it started ----
+start_stream
+bash "$wine_test" run "$state" "$work/app/morvane.exe" >"$work/morvane.log" 2>&1 &
+tool=$!
+drive left=50 wait-window 90 || fail "the first copy shows no window"
+drive left=50 wait-text 编辑框1日志 "！！！ffplay.exe不存在" 30 || fail "the first copy did not start up"
+bash "$wine_test" run "$state" "$work/app/morvane.exe" >"$work/morvane-second.log" 2>&1 &
+second=$!
+drive left=90 wait-window 90 || fail "the second copy shows no window 40 px beside the first"
+drive left=90 wait-text 编辑框1日志 "本文件夹中已有另一个程序副本在运行" 30 ||
+  fail "the second copy does not say that another copy runs in its folder"
+case $(drive left=50 text 编辑框1日志) in
+  *"另一个程序副本"*) fail "the first copy says another copy runs" ;;
+esac
+pass "the second copy opens beside the first and says so"
+read -r _ top_a _ <<<"$(drive left=50 rect)"
+read -r _ top_b _ <<<"$(drive left=90 rect)"
+expect "the second copy's top" "$top_b" $((top_a + 40))
+
+for copy in 50 90; do
+  drive left=$copy tab 1
+  drive left=$copy click 单选框rtmp
+  drive left=$copy settext 编辑框_推流地址 "$STREAM_URL"
+done
+drive left=50 settext 编辑框_视频路径 "first"
+drive left=90 settext 编辑框_视频路径 "second"
+drive left=50 click 按钮_开始录制
+drive wait-processes ffmpeg.exe 1 30 || fail "the first copy started no recorder"
+wait_for_file "$work/app/first.mp4" 0 60
+drive left=90 click 按钮_开始录制
+drive wait-processes ffmpeg.exe 2 30 || fail "the second copy started no recorder"
+record_for "$work/app/second.mp4" 4
+drive left=90 click 按钮_停止录制
+drive wait-processes ffmpeg.exe 1 15 || fail "Stop in the second copy did not end one recorder"
+expect "second copy after its Stop: Record enabled" "$(drive left=90 enabled 按钮_开始录制)" 1
+expect_finished "the second copy's recording" "$work/app/second.mp4" 2 12
+size=$(stat -c %s "$work/app/first.mp4")
+wait_for_file "$work/app/first.mp4" $((size + 50000)) 30
+pass "the first copy's recorder runs on after Stop in the second"
+
+drive left=90 close
+drive left=90 wait-closed 30 || fail "the second copy did not close"
+wait "$second" || fail "the second morvane.exe ended with status $?"
+second=""
+expect "recorders after closing the idle second copy" "$(drive processes ffmpeg.exe)" 1
+expect "first copy still recording" "$(drive left=50 enabled 按钮_停止录制)" 1
+size=$(stat -c %s "$work/app/first.mp4")
+wait_for_file "$work/app/first.mp4" $((size + 50000)) 30
+drive left=50 click 按钮_停止录制
+drive wait-no-process ffmpeg.exe 15 || fail "Stop in the first copy left its recorder running"
+expect_finished "the first copy's recording" "$work/app/first.mp4" 4 60
+drive left=50 close
+drive left=50 wait-closed 30 || fail "the first copy did not close"
+wait "$tool" || fail "morvane.exe ended with status $?"
+tool=""
+"$stream_server" stop "$STREAM_DIR"
+STREAM_DIR=""
