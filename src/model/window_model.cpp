@@ -103,15 +103,54 @@ void WindowModel::FocusWindow() {
 void WindowModel::SetVisible(Ctl c, bool visible) {
   ControlState& s = Mutable(c);
   if (s.visible == visible) return;
-  s.visible = visible;
-  Changed(c, ModelProperty::kVisible);
+  Spread(ModelProperty::kVisible, c, [&] {
+    s.visible = visible;
+    Changed(c, ModelProperty::kVisible);
+  });
 }
 
 void WindowModel::SetEnabled(Ctl c, bool enabled) {
   ControlState& s = Mutable(c);
   if (s.enabled == enabled) return;
-  s.enabled = enabled;
-  Changed(c, ModelProperty::kEnabled);
+  Spread(ModelProperty::kEnabled, c, [&] {
+    s.enabled = enabled;
+    Changed(c, ModelProperty::kEnabled);
+  });
+}
+
+bool WindowModel::Shown(Ctl c) const {
+  for (std::optional<Ctl> at = c; at; at = Control(*at).parent) {
+    const ControlState& s = Control(*at);
+    if (!s.visible) return false;
+    // A child of a tab control lies on one of its pages.
+    if (s.parent && Control(*s.parent).kind == Kind::kTabControl &&
+        s.page != Control(*s.parent).current_tab) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WindowModel::EnabledOnScreen(Ctl c) const {
+  for (std::optional<Ctl> at = c; at; at = Control(*at).parent) {
+    if (!Control(*at).enabled) return false;
+  }
+  return true;
+}
+
+template <typename Change>
+void WindowModel::Spread(ModelProperty what, std::optional<Ctl> own, Change change) {
+  const auto answer = [&](Ctl c) {
+    return what == ModelProperty::kVisible ? Shown(c) : EnabledOnScreen(c);
+  };
+  // Up to a few dozen controls, a few parents deep: cheap beside anything a screen does.
+  std::vector<bool> before(controls_.size());
+  for (const ControlState& s : controls_) before[Index(s.id)] = answer(s.id);
+  change();
+  if (observer_ == nullptr) return;
+  for (const ControlState& s : controls_) {
+    if (s.id != own && answer(s.id) != before[Index(s.id)]) Changed(s.id, what);
+  }
 }
 
 void WindowModel::SetTextColour(Ctl c, Rgb colour) {
@@ -252,13 +291,6 @@ void WindowModel::FireDueTimers(int64_t now_ms) {
     while (due->next_due <= now_ms) due->next_due += due->period;
     Raise(due->id, ControlEvent::kTick);
   }
-}
-
-bool WindowModel::TakesInput(Ctl c) const {
-  for (std::optional<Ctl> at = c; at; at = Control(*at).parent) {
-    if (!Control(*at).visible || !Control(*at).enabled) return false;
-  }
-  return true;
 }
 
 bool WindowModel::UserClick(Ctl c) {
@@ -421,8 +453,10 @@ bool WindowModel::UserSelectTab(int index) {
     return false;
   }
   if (tab.current_tab == index) return true;
-  tab.current_tab = index;
-  Changed(Ctl::选择夹1, ModelProperty::kCurrentTab);
+  Spread(ModelProperty::kVisible, std::nullopt, [&] {
+    tab.current_tab = index;
+    Changed(Ctl::选择夹1, ModelProperty::kCurrentTab);
+  });
   Raise(Ctl::选择夹1, ControlEvent::kTabChanged);
   return true;
 }

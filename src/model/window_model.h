@@ -65,9 +65,9 @@ enum class ModelProperty : uint8_t {
   kCaption,     // the main window's
   kWindowRect,  // the main window's
   kFocus,       // which control has the keyboard focus: Focus()
-  kVisible,
-  kEnabled,
-  kText,  // replaced whole; for an edit box written from code, its caret with it
+  kVisible,     // Visible() of this control, or Shown() through a parent or the current page
+  kEnabled,     // Enabled() of this control, or EnabledOnScreen() through a parent
+  kText,        // replaced whole; for an edit box written from code, its caret with it
   kTextColour,
   kChecked,
   kItems,      // a combo box's list
@@ -161,11 +161,20 @@ class WindowModel : public TimerSource {
   // Moves the keyboard focus to the control from code; the control that had it loses it.
   void SetFocus(Ctl c) { GiveFocus(c); }
 
-  // Any control.
+  // Any control. Its own visible and enabled states; the screen follows Shown and
+  // EnabledOnScreen, and a change of either is told to every control whose answer it changes.
   bool Visible(Ctl c) const { return Control(c).visible; }
   void SetVisible(Ctl c, bool visible);
   bool Enabled(Ctl c) const { return Control(c).enabled; }
   void SetEnabled(Ctl c, bool enabled);
+
+  // The one rule of what is on screen, which every front-end and the user input follow: a control
+  // is shown while it and every parent are visible and, on a tab control, its page is the current
+  // one; it is drawn enabled while it and every parent are enabled; it takes the user's input
+  // while both hold.
+  bool Shown(Ctl c) const;
+  bool EnabledOnScreen(Ctl c) const;
+  bool TakesInput(Ctl c) const { return Shown(c) && EnabledOnScreen(c); }
 
   // The text: for a drop-down list its selected item's text, or the empty text.
   const std::string& Text(Ctl c) const;
@@ -244,7 +253,10 @@ class WindowModel : public TimerSource {
   void Raise(Ctl c, ControlEvent event, int arg = 0);
   void Changed(std::optional<Ctl> c, ModelProperty what);
   void SetFocusTo(std::optional<Ctl> c);
-  bool TakesInput(Ctl c) const;
+  // Runs `change`, which tells of its own control, then tells `what` to every other control whose
+  // Shown (kVisible) or EnabledOnScreen (kEnabled) answer it changed.
+  template <typename Change>
+  void Spread(ModelProperty what, std::optional<Ctl> own, Change change);
   void GiveFocus(Ctl c);
   void LoseFocus(Ctl c);
   bool TypeAccepted(InputKind kind, std::string_view character) const;

@@ -75,20 +75,8 @@ class QtToolTest : public ::testing::Test {
     QTest::mouseClick(bar, ::Qt::LeftButton, {}, bar->tabRect(index).center());
   }
 
-  bool ShownInModel(Ctl c) {
-    const ControlState& s = model().Control(c);
-    if (s.page >= 0 && s.page != model().CurrentTab(Ctl::选择夹1)) return false;
-    for (std::optional<Ctl> at = c; at; at = model().Control(*at).parent) {
-      if (!model().Visible(*at)) return false;
-    }
-    return true;
-  }
-  bool EnabledInModel(Ctl c) {
-    for (std::optional<Ctl> at = c; at; at = model().Control(*at).parent) {
-      if (!model().Enabled(*at)) return false;
-    }
-    return true;
-  }
+  bool ShownInModel(Ctl c) { return model().Shown(c); }
+  bool EnabledInModel(Ctl c) { return model().EnabledOnScreen(c); }
 
   // Every difference between what the widgets show and the model's state, one line each; empty
   // when the window mirrors the model.

@@ -13,6 +13,7 @@
 #include "platform/sim/sim_platform.h"
 #include "test_folder.h"
 #include "ui/headless/sim_programs.h"
+#include "window_model_fixture.h"
 
 namespace morvane {
 
@@ -48,6 +49,7 @@ class AppFixture : public ::testing::Test {
   SimPlatform sim_{Options(root_), *encoding_};
   App app_{sim_.platform(), sim_.RunDirectory()};
   WindowModel& w_ = app_.window;
+  User user_{w_};
   bool started_ = false;
 };
 

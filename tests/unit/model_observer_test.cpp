@@ -1,6 +1,8 @@
 // The window model's change notifications, which front-ends mirror the window by.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,19 +17,10 @@
 
 namespace morvane {
 
-static void PrintTo(Ctl c, std::ostream* os) { *os << "Ctl#" << static_cast<int>(c); }
-
 namespace {
 
 using enum Ctl;
 using P = ModelProperty;
-
-class FakeClock : public Clock {
- public:
-  DateFields LocalNow() override { return {2024, 5, 1, 8, 30, 15}; }
-  int64_t MonotonicMs() override { return now_ms; }
-  int64_t now_ms = 0;
-};
 
 // Notifications and raised events in the order they came, so that a test can see which came
 // first; a notification also keeps the state the observer could read at that moment.
@@ -81,6 +74,15 @@ class Recorder : public ModelObserver, public EventSink {
 class ModelObserverTest : public testing::Test {
  protected:
   ModelObserverTest() {
+    w_.SetObserver(&recorder_);
+    w_.SetEventSink(&recorder_);
+  }
+
+  // The user turns to the control's page, unobserved: what follows is the test's.
+  void ToPageOf(Ctl c) {
+    w_.SetObserver(nullptr);
+    w_.SetEventSink(nullptr);
+    User(w_).Reach(c);
     w_.SetObserver(&recorder_);
     w_.SetEventSink(&recorder_);
   }
@@ -215,6 +217,7 @@ TEST_F(ModelObserverTest, ItemListChanges) {
 // ---- User input ----
 
 TEST_F(ModelObserverTest, RadioClickNotifiesBothButtonsBeforeItsClickedEvent) {
+  ToPageOf(单选框rtmp);
   ASSERT_TRUE(w_.UserClick(单选框rtmp));
   EXPECT_EQ(recorder_.notes,
             (std::vector<Note>{Changed(std::nullopt, P::kFocus), Changed(单选框设备, P::kChecked),
@@ -223,6 +226,7 @@ TEST_F(ModelObserverTest, RadioClickNotifiesBothButtonsBeforeItsClickedEvent) {
 }
 
 TEST_F(ModelObserverTest, CheckBoxClickNotifiesTheNewState) {
+  ToPageOf(选择框反交错);
   ASSERT_TRUE(w_.UserClick(选择框反交错));
   EXPECT_EQ(recorder_.Changes(), (std::vector<Note>{Changed(std::nullopt, P::kFocus),
                                                     Changed(选择框反交错, P::kChecked)}));
@@ -230,6 +234,7 @@ TEST_F(ModelObserverTest, CheckBoxClickNotifiesTheNewState) {
 }
 
 TEST_F(ModelObserverTest, EditedComboTextNotifiesTextThenTheMatchingSelection) {
+  ToPageOf(组合框帧率);
   ASSERT_TRUE(w_.UserReplaceText(组合框帧率, "30"));
   EXPECT_EQ(recorder_.notes,
             (std::vector<Note>{Changed(std::nullopt, P::kFocus), Changed(组合框帧率, P::kText),
@@ -238,6 +243,7 @@ TEST_F(ModelObserverTest, EditedComboTextNotifiesTextThenTheMatchingSelection) {
 }
 
 TEST_F(ModelObserverTest, RefusedInputNotifiesNothing) {
+  ToPageOf(编辑框_断流延时);
   EXPECT_FALSE(w_.UserClick(按钮_停止录制));
   EXPECT_FALSE(w_.UserType(组合框码率值2, "1"));
   EXPECT_TRUE(w_.UserType(编辑框_断流延时, "x"));  // the typing filter drops it
@@ -246,11 +252,60 @@ TEST_F(ModelObserverTest, RefusedInputNotifiesNothing) {
 
 TEST_F(ModelObserverTest, TabChangeIsInPlaceBeforeTabChanged) {
   ASSERT_TRUE(w_.UserSelectTab(1));
-  EXPECT_EQ(recorder_.notes, (std::vector<Note>{Changed(选择夹1, P::kCurrentTab),
-                                                Raised(选择夹1, ControlEvent::kTabChanged)}));
+  ASSERT_GE(recorder_.notes.size(), 2u);
+  EXPECT_EQ(recorder_.notes.front(), Changed(选择夹1, P::kCurrentTab));
+  EXPECT_EQ(recorder_.notes.back(), Raised(选择夹1, ControlEvent::kTabChanged));
   recorder_.notes.clear();
   ASSERT_TRUE(w_.UserSelectTab(1));
   EXPECT_TRUE(recorder_.notes.empty());
+}
+
+// A page turn tells exactly the controls whose Shown answer it changed, each once: the old page's
+// shown controls and the new page's visible ones, not the hidden ones or those off the tab.
+TEST_F(ModelObserverTest, PageTurnTellsEveryControlWhoseShownChanged) {
+  std::vector<bool> before;
+  for (const ControlState& s : w_.Controls()) before.push_back(w_.Shown(s.id));
+  ASSERT_TRUE(w_.UserSelectTab(1));
+  std::vector<Note> expected{Changed(选择夹1, P::kCurrentTab)};
+  for (const ControlState& s : w_.Controls()) {
+    if (w_.Shown(s.id) != before[static_cast<std::size_t>(s.id)]) {
+      expected.push_back(Changed(s.id, P::kVisible));
+    }
+  }
+  expected.push_back(Raised(选择夹1, ControlEvent::kTabChanged));
+  EXPECT_EQ(recorder_.notes, expected);
+  EXPECT_TRUE(w_.Shown(编辑框_视频路径));
+  EXPECT_FALSE(w_.Shown(编辑框1日志));
+  EXPECT_FALSE(w_.Shown(组合框码率值2));  // hidden on its own page as well
+  EXPECT_TRUE(w_.Shown(按钮_开始录制));   // off the tab control
+  EXPECT_GT(expected.size(), 10u);
+}
+
+// A parent's state reaches its children: hiding or disabling a group tells each child whose
+// answer changed.
+TEST_F(ModelObserverTest, AParentsChangeTellsItsChildren) {
+  ToPageOf(单选框rtmp);
+  const std::optional<Ctl> group = w_.Control(单选框rtmp).parent;
+  ASSERT_TRUE(group.has_value());
+  w_.SetEnabled(*group, false);
+  EXPECT_FALSE(w_.EnabledOnScreen(单选框rtmp));
+  EXPECT_TRUE(w_.Enabled(单选框rtmp));
+  EXPECT_NE(
+      std::find(recorder_.notes.begin(), recorder_.notes.end(), Changed(单选框rtmp, P::kEnabled)),
+      recorder_.notes.end());
+  EXPECT_FALSE(w_.UserClick(单选框rtmp));
+}
+
+// A control on a page that is not the current one takes no input, whatever its own state.
+TEST_F(ModelObserverTest, AControlOfAnotherPageTakesNoInput) {
+  ASSERT_EQ(w_.CurrentTab(选择夹1), 0);
+  EXPECT_FALSE(w_.TakesInput(单选框rtmp));
+  EXPECT_FALSE(w_.UserClick(单选框rtmp));
+  EXPECT_FALSE(w_.UserType(编辑框_断流延时, "7"));
+  EXPECT_FALSE(w_.UserSelectItem(组合框帧率, 0));
+  EXPECT_TRUE(recorder_.notes.empty());
+  ASSERT_TRUE(w_.UserSelectTab(1));
+  EXPECT_TRUE(w_.UserClick(单选框rtmp));
 }
 
 TEST_F(ModelObserverTest, MovedWindowIsReadBackAsItsRectangle) {
@@ -263,6 +318,7 @@ TEST_F(ModelObserverTest, MovedWindowIsReadBackAsItsRectangle) {
 }
 
 TEST_F(ModelObserverTest, DateTimeRewriteOnFocusLossPutsTheCaretWhereTheUserLeftIt) {
+  ToPageOf(编辑框定时录制);
   ASSERT_TRUE(w_.UserReplaceText(编辑框定时录制, "20221105090503"));
   ASSERT_TRUE(w_.UserSelectText(编辑框定时录制, 4, 2));
   EXPECT_EQ(w_.Control(编辑框定时录制).selection_start, 4);
@@ -282,6 +338,7 @@ TEST_F(ModelObserverTest, UserSelectTextIsClampedToTheText) {
   struct Case {
     int start, length, expected_start, expected_length;
   };
+  ToPageOf(编辑框_断流延时);
   ASSERT_TRUE(w_.UserReplaceText(编辑框_断流延时, "123"));
   for (const Case& c : {Case{-2, 1, 0, 1}, Case{1, 9, 1, 2}, Case{7, 1, 3, 0}, Case{2, -4, 2, 0}}) {
     ASSERT_TRUE(w_.UserSelectText(编辑框_断流延时, c.start, c.length));
@@ -308,6 +365,7 @@ TEST_F(ModelObserverTest, AcceptsTypedIsTheTypingFilter) {
     // The same answer as typing the character.
     if (c.character.empty() || c.character == "\b") continue;
     const std::string before = w_.Text(c.control);
+    ToPageOf(c.control);
     ASSERT_TRUE(w_.UserType(c.control, c.character));
     EXPECT_EQ(w_.Text(c.control) != before, c.accepted) << c.character;
   }

@@ -215,7 +215,7 @@ TEST_F(OutputNamingTest, PathBoxChangeKeepsAnExtensionAndTheLabel) {
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.typed);
     // As the user types it, then as code writes it.
-    ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, c.typed));
+    ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, c.typed));
     EXPECT_EQ(PathBox(), c.shown);
     EXPECT_EQ(w_.Visible(标签1默认), c.label_visible);
     SetPathBox(c.typed);
@@ -246,7 +246,7 @@ TEST_F(OutputNamingTest, TypedExtensionReplacesTheAddedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edited);
-    ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, c.edited, c.caret));
+    ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, c.edited, c.caret));
     EXPECT_EQ(PathBox(), c.shown);
     EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, c.shown_caret);
   }
@@ -263,9 +263,9 @@ TEST_F(OutputNamingTest, SaveDialogChoiceEndingInTwoExtensionsKeepsOne) {
 
 TEST_F(OutputNamingTest, DefaultLabelRestoresTheMarker) {
   EXPECT_FALSE(w_.Visible(标签1默认));
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "D:\\Media\\show"));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, "D:\\Media\\show"));
   ASSERT_TRUE(w_.Visible(标签1默认));
-  ASSERT_TRUE(w_.UserClick(标签1默认));
+  ASSERT_TRUE(user_.Click(标签1默认));
   EXPECT_EQ(PathBox(), kMarker);
   EXPECT_FALSE(w_.Visible(标签1默认));
   EXPECT_EQ(ChooseOutputPath(app_), std::string(kNow) + ".mp4");
@@ -275,7 +275,7 @@ TEST_F(OutputNamingTest, SaveDialogConfirmed) {
   std::filesystem::create_directories(root_ / ".drives/D/Media");
   sim_.QueueDialogAnswer("D:\\Media\\clip.mp4");
   const int32_t counter = app_.LogCounter;
-  ASSERT_TRUE(w_.UserClick(按钮_保存到));
+  ASSERT_TRUE(user_.Click(按钮_保存到));
 
   ASSERT_TRUE(sim_.LastDialog().has_value());
   const SaveDialogRequest& request = *sim_.LastDialog();
@@ -297,7 +297,7 @@ TEST_F(OutputNamingTest, SaveDialogConfirmed) {
   // The dialog left the current directory where the user browsed to; the next one starts there.
   EXPECT_EQ(sim_.files().CurrentDirectory(), "D:\\Media");
   sim_.QueueDialogAnswer(std::nullopt);
-  ASSERT_TRUE(w_.UserClick(按钮_保存到));
+  ASSERT_TRUE(user_.Click(按钮_保存到));
   EXPECT_EQ(sim_.LastDialog()->initial_folder, "D:\\Media");
   EXPECT_EQ(PathBox(), "D:\\Media\\clip.mp4");
   EXPECT_EQ(app_.LogCounter, counter + 2);
@@ -305,7 +305,7 @@ TEST_F(OutputNamingTest, SaveDialogConfirmed) {
 
 TEST_F(OutputNamingTest, SaveDialogChoiceWithoutMp4GetsItAppended) {
   sim_.QueueDialogAnswer("clip.mkv");
-  ASSERT_TRUE(w_.UserClick(按钮_保存到));
+  ASSERT_TRUE(user_.Click(按钮_保存到));
   EXPECT_EQ(PathBox(), "D:\\Capture\\clip.mkv.mp4");
   EXPECT_TRUE(w_.Visible(标签1默认));
   EXPECT_EQ(app_.SaveFolder, "D:\\Capture\\");
@@ -315,7 +315,7 @@ TEST_F(OutputNamingTest, SaveDialogChoiceWithoutMp4GetsItAppended) {
 TEST_F(OutputNamingTest, SaveDialogCancelledWithTheMarker) {
   sim_.QueueDialogAnswer(std::nullopt);
   const int32_t counter = app_.LogCounter;
-  ASSERT_TRUE(w_.UserClick(按钮_保存到));
+  ASSERT_TRUE(user_.Click(按钮_保存到));
   EXPECT_EQ(PathBox(), kMarker);
   EXPECT_FALSE(w_.Visible(标签1默认));
   EXPECT_EQ(app_.SaveFolder, kMarker);
@@ -341,7 +341,7 @@ TEST_F(OutputNamingTest, SaveDialogCancelledLogsTheFolderOfTheBox) {
     SCOPED_TRACE(c.box);
     SetPathBox(c.box);
     sim_.QueueDialogAnswer(std::nullopt);
-    ASSERT_TRUE(w_.UserClick(按钮_保存到));
+    ASSERT_TRUE(user_.Click(按钮_保存到));
     EXPECT_EQ(PathBox(), c.box);
     EXPECT_EQ(app_.SaveFolder, c.folder);
     EXPECT_TRUE(Log().ends_with(SaveEntry(c.folder)));

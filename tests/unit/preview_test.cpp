@@ -14,6 +14,7 @@
 #include "platform/sim/sim_platform.h"
 #include "test_folder.h"
 #include "ui/headless/sim_programs.h"
+#include "window_model_fixture.h"
 
 namespace morvane {
 namespace {
@@ -65,7 +66,7 @@ class PreviewFixture : public ::testing::Test {
   }
   // A user click on the preview box; true when the box is ticked afterwards.
   bool ClickPreview() {
-    EXPECT_TRUE(w_.UserClick(Ctl::选择框2预览));
+    EXPECT_TRUE(user_.Click(Ctl::选择框2预览));
     return w_.Checked(Ctl::选择框2预览);
   }
   // Something other than what the preview sets, so that its writes show.
@@ -100,6 +101,7 @@ class PreviewFixture : public ::testing::Test {
   SimPlatform sim_;
   App app_{sim_.platform(), sim_.RunDirectory()};
   WindowModel& w_ = app_.window;
+  User user_{w_};
   std::string start_log_;
 };
 
@@ -298,7 +300,7 @@ TEST_F(PreviewTest, ClosingEndsEveryPreviewerWithOneEntryEachUnderOneNumber) {
   AddCamera();
   ASSERT_TRUE(ClickPreview());
   // Another device unticks the box from code; the first previewer keeps running.
-  ASSERT_TRUE(w_.UserSelectItem(Ctl::组合框1视频设备, 1));
+  ASSERT_TRUE(user_.SelectItem(Ctl::组合框1视频设备, 1));
   EXPECT_FALSE(w_.Checked(Ctl::选择框2预览));
   EXPECT_EQ(Previewers(), 1);
   ASSERT_TRUE(ClickPreview());
@@ -307,7 +309,7 @@ TEST_F(PreviewTest, ClosingEndsEveryPreviewerWithOneEntryEachUnderOneNumber) {
   std::ofstream(root_ / "FFPLAY.EXE");
   ASSERT_TRUE(sim_.processes().RunProgram("D:\\Capture\\FFPLAY.EXE", ShowMode::kNormal));
   UsePullSource();
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));
   const std::string log = Log();
   MarkCaptionAndColour();
 
@@ -358,7 +360,7 @@ TEST_F(PreviewTest, ClosingWithTheWatchdogStoppedLeavesItStopped) {
 
 TEST_F(PreviewTest, WatchdogResetsOnlyThePreviewWhenThePreviewerEndsWhileRecording) {
   UsePullSource();
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));
   ASSERT_TRUE(ClickPreview());
   ASSERT_FALSE(Idle());
   const std::string log = Log();
@@ -384,7 +386,7 @@ TEST_F(PreviewTest, WatchdogResetsOnlyThePreviewWhenThePreviewerEndsWhileRecordi
   // Stopped: no further reports, and Stop ends the one recorder.
   sim_.events().DelayWithEvents(3000);
   EXPECT_EQ(app_.LogCounter, 4);
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_停止录制));
   EXPECT_TRUE(sim_.RunningProcesses().empty());
   EXPECT_TRUE(Idle());
 }
@@ -407,7 +409,7 @@ TEST_F(PreviewTest, AnotherProgramsWindowTitledWithTheExeNameDoesNotFoolTheWatch
 TEST_F(PreviewTest, TimerTicksRunInsideTheFirstSecondOfOpening) {
   UsePullSource();
   w_.SetChecked(Ctl::选择框反交错, false);
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));  // entry 2; its watchdog is due at 1000 ms
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));  // entry 2; its watchdog is due at 1000 ms
   ASSERT_TRUE(sim_.EndProcessByName("ffmpeg.exe"));
   sim_.events().DelayWithEvents(500);
   const std::string log = Log();

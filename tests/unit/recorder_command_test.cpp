@@ -244,20 +244,20 @@ TEST_F(RecorderCommandTest, DurationIsComposedByTheClickAndAtEveryStart) {
   SetCommonOptions();
   SelectSource(false, true);
   w_.SetText(编辑框录制时长, "60");
-  ASSERT_TRUE(w_.UserClick(选择框1录制时长));
+  ASSERT_TRUE(user_.Click(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, " -t 3600");
 
   // Minutes typed after ticking the box are the ones the next start uses.
-  ASSERT_TRUE(w_.UserType(编辑框录制时长, "\b\b0.1"));
+  ASSERT_TRUE(user_.Type(编辑框录制时长, "\b\b0.1"));
   EXPECT_EQ(app_.DurationArg, " -t 3600");
   EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 6 "), std::string::npos);
   EXPECT_EQ(app_.DurationArg, " -t 6");
 
-  ASSERT_TRUE(w_.UserClick(选择框1录制时长));
+  ASSERT_TRUE(user_.Click(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, "");
   EXPECT_EQ(ComposeRecorderArguments(app_, "out.mp4").find(" -t "), std::string::npos);
-  ASSERT_TRUE(w_.UserReplaceText(编辑框录制时长, "30"));
-  ASSERT_TRUE(w_.UserClick(选择框1录制时长));
+  ASSERT_TRUE(user_.ReplaceText(编辑框录制时长, "30"));
+  ASSERT_TRUE(user_.Click(选择框1录制时长));
   EXPECT_EQ(app_.DurationArg, " -t 1800");
   EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 1800 "), std::string::npos);
 }
@@ -411,13 +411,13 @@ TEST_F(RecorderCommandTest, AQuoteInADeviceNameStaysInsideItsQuotes) {
 TEST_F(RecorderCommandTest, BitrateModeShowsMaximumRateAndCaption) {
   w_.SetSelection(组合框码率值1, 2);
   w_.SetSelection(组合框码率值2, 3);
-  ASSERT_TRUE(w_.UserSelectItem(组合框选码率, 1));
+  ASSERT_TRUE(user_.SelectItem(组合框选码率, 1));
   EXPECT_TRUE(w_.Visible(组合框码率值2));
   EXPECT_TRUE(w_.Visible(透明标签码率箭头));
   EXPECT_EQ(w_.Caption(), "3000k-4000k");
 
   w_.SetSelection(组合框码率值1, 0);
-  ASSERT_TRUE(w_.UserSelectItem(组合框选码率, 0));
+  ASSERT_TRUE(user_.SelectItem(组合框选码率, 0));
   EXPECT_FALSE(w_.Visible(组合框码率值2));
   EXPECT_FALSE(w_.Visible(透明标签码率箭头));
   EXPECT_EQ(w_.Caption(), "1000k-4000k");  // written in the fixed mode too
@@ -426,9 +426,9 @@ TEST_F(RecorderCommandTest, BitrateModeShowsMaximumRateAndCaption) {
 TEST_F(RecorderCommandTest, BitrateModeCaptionIgnoresTypedRates) {
   w_.SetSelection(组合框码率值1, 2);
   w_.SetSelection(组合框码率值2, 3);
-  ASSERT_TRUE(w_.UserReplaceText(组合框码率值1, "3500k"));  // matches no item
+  ASSERT_TRUE(user_.ReplaceText(组合框码率值1, "3500k"));  // matches no item
   ASSERT_EQ(w_.Selection(组合框码率值1), -1);
-  ASSERT_TRUE(w_.UserSelectItem(组合框选码率, 1));
+  ASSERT_TRUE(user_.SelectItem(组合框选码率, 1));
   EXPECT_EQ(w_.Caption(), "-4000k");
   // The typed text is what the command line carries.
   SetCommonOptions();
@@ -456,7 +456,7 @@ TEST_F(RecorderCommandTest, VideoDeviceChoiceUnticksThePreviewWithoutAClick) {
   w_.SetChecked(选择框2预览, true);
   const int32_t counter = app_.LogCounter;
   const std::string log = w_.Text(编辑框1日志);
-  ASSERT_TRUE(w_.UserSelectItem(组合框1视频设备, 1));
+  ASSERT_TRUE(user_.SelectItem(组合框1视频设备, 1));
   EXPECT_FALSE(w_.Checked(选择框2预览));
   // No click ran: the preview's click raises the counter as its first step.
   EXPECT_EQ(app_.LogCounter, counter);
@@ -469,7 +469,7 @@ TEST_F(RecorderCommandTest, AudioDeviceChoiceChangesNothingElse) {
   SetDevices(组合框2音频设备, {"\"Mic\""});
   w_.SetChecked(选择框2预览, true);
   const std::string caption = w_.Caption();
-  ASSERT_TRUE(w_.UserSelectItem(组合框2音频设备, 0));
+  ASSERT_TRUE(user_.SelectItem(组合框2音频设备, 0));
   EXPECT_TRUE(w_.Checked(选择框2预览));
   EXPECT_EQ(w_.Caption(), caption);
 }

@@ -44,7 +44,7 @@ class RecordingControlTest : public AppFixture {
 
 TEST_F(RecordingControlTest, RefusesADeviceRecordingWithoutAVideoDevice) {
   w_.SetCaption("before");
-  w_.UserClick(Ctl::按钮_开始录制);
+  user_.Click(Ctl::按钮_开始录制);
 
   EXPECT_EQ(Log(),
             start_log_ + "\r\n\r\n2.2024年5月1日8时30分15秒\r\n！！！录制失败，请先选择视频设备。");
@@ -195,13 +195,13 @@ TEST_F(RecordingControlTest, TheWatchdogAlertsWhenItsOwnRecorderEndsWhateverElse
 
 TEST_F(RecordingControlTest, TheFocusFollowsTheButtonThatCanBePressed) {
   UsePullSource();
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));
   EXPECT_EQ(w_.Focus(), Ctl::按钮_停止录制);
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_停止录制));
   EXPECT_EQ(w_.Focus(), Ctl::按钮_开始录制);
 
   // The watchdog's alert hands it back as well when it takes Stop away.
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));
   sim_.EndProcessByName("ffmpeg.exe");
   sim_.events().DelayWithEvents(1500);
   EXPECT_EQ(w_.Focus(), Ctl::按钮_开始录制);
@@ -257,7 +257,7 @@ class TwoCopiesTest : public RecordingControlTest {
 TEST_F(TwoCopiesTest, EachStopEndsItsOwnRecorderOnly) {
   UsePull(app_);
   UsePull(second_);
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_开始录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_开始录制));
   ASSERT_TRUE(second_.window.UserClick(Ctl::按钮_开始录制));
   const ProcessId first = app_.Recorder;
   const ProcessId other = second_.Recorder;
@@ -277,7 +277,7 @@ TEST_F(TwoCopiesTest, EachStopEndsItsOwnRecorderOnly) {
   EXPECT_TRUE(Runs(first));
   EXPECT_EQ(Recorders(), 1);
 
-  ASSERT_TRUE(w_.UserClick(Ctl::按钮_停止录制));
+  ASSERT_TRUE(user_.Click(Ctl::按钮_停止录制));
   EXPECT_EQ(Recorders(), 0);
 }
 

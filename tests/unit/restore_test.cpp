@@ -23,7 +23,7 @@ class RestoreTest : public AppFixture {
   // Import settings with this conf.ini.
   void Import(const std::string& conf) {
     PutFile("conf.ini", conf);
-    ASSERT_TRUE(w_.UserClick(按钮1导入));
+    ASSERT_TRUE(user_.Click(按钮1导入));
   }
 
   bool DeviceSideShown() const {
@@ -207,7 +207,7 @@ TEST_F(RestoreTest, ImportWithoutConfIniStillResetsTheScheduleBoxAndTheDuration)
   w_.SetText(编辑框定时录制, "");
   sim_.SetLocalTime({2024, 5, 1, 9, 0, 0});
   ASSERT_EQ(app_.DurationArg, "");
-  ASSERT_TRUE(w_.UserClick(按钮1导入));
+  ASSERT_TRUE(user_.Click(按钮1导入));
   EXPECT_EQ(app_.DurationArg, " -t 120");
   EXPECT_EQ(w_.Text(编辑框定时录制), "2024年5月1日9时");
   EXPECT_EQ(w_.Text(编辑框录制时长), "2");

@@ -43,7 +43,7 @@ TEST_F(RunLogTest, FirstEntryThenTheMissingFileLines) {
 
 TEST_F(RunLogTest, AppendToLogGoesAfterTextTheUserTyped) {
   Start();
-  ASSERT_TRUE(w_.UserType(编辑框1日志, "note"));
+  ASSERT_TRUE(user_.Type(编辑框1日志, "note"));
   const std::string before = Log();
   ASSERT_TRUE(before.ends_with("note"));
 
@@ -62,7 +62,7 @@ TEST_F(RunLogTest, AppendToLogGoesAfterTextTheUserTyped) {
 
 TEST_F(RunLogTest, EntryFollowsTextTheUserPutInPlaceOfTheLog) {
   Start();
-  ASSERT_TRUE(w_.UserReplaceText(编辑框1日志, "mine"));
+  ASSERT_TRUE(user_.ReplaceText(编辑框1日志, "mine"));
   AppendLogEntry(app_, "\r\nbody", 2, true);
   EXPECT_EQ(Log(), "mine\r\n\r\n2.2024年5月1日8时30分15秒\r\nbody");
 }

@@ -20,7 +20,7 @@ class ScheduleTest : public AppFixture {
 
   void Arm(const std::string& time) {
     w_.SetText(Ctl::编辑框定时录制, time);
-    w_.UserClick(Ctl::选择框_定时录制);
+    user_.Click(Ctl::选择框_定时录制);
   }
 
   std::string Log() const { return w_.Text(Ctl::编辑框1日志); }
@@ -28,12 +28,12 @@ class ScheduleTest : public AppFixture {
 };
 
 TEST_F(ScheduleTest, TickingTheBoxArmsTheTimerAndUntickingStopsIt) {
-  w_.UserClick(Ctl::选择框_定时录制);
+  user_.Click(Ctl::选择框_定时录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
   sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分1秒");
 
-  w_.UserClick(Ctl::选择框_定时录制);
+  user_.Click(Ctl::选择框_定时录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
   EXPECT_EQ(w_.Caption(), "Tavonik");
   sim_.events().DelayWithEvents(3000);
@@ -69,8 +69,8 @@ TEST_F(ScheduleTest, EveryAcceptedFormFiresAtTheSameSecond) {
     Arm(time);
     sim_.events().DelayWithEvents(3000);
     EXPECT_EQ(Starts(), before + 1);
-    w_.UserClick(Ctl::按钮_停止录制);
-    w_.UserClick(Ctl::选择框_定时录制);  // untick
+    user_.Click(Ctl::按钮_停止录制);
+    user_.Click(Ctl::选择框_定时录制);  // untick
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(ScheduleTest, TextThatIsNoTimeOrATimePastNeverFires) {
     sim_.events().DelayWithEvents(10000);
     EXPECT_EQ(Starts(), 0u);
     EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
-    w_.UserClick(Ctl::选择框_定时录制);
+    user_.Click(Ctl::选择框_定时录制);
   }
 }
 
@@ -128,13 +128,13 @@ TEST_F(ScheduleTest, OnlySecondsAfterTheArmingAreCaughtUp) {
     sim_.SetLocalTime({2022, 11, 5, 9, 5, 4});
     sim_.events().DelayWithEvents(1000);
     EXPECT_EQ(Starts() - before, c.starts);
-    w_.UserClick(Ctl::按钮_停止录制);
+    user_.Click(Ctl::按钮_停止录制);
   }
 }
 
 TEST_F(ScheduleTest, SkipsItsStartWhileAManualRecordingRuns) {
   Arm("2022-11-05 09:05:03");
-  w_.UserClick(Ctl::按钮_开始录制);
+  user_.Click(Ctl::按钮_开始录制);
   EXPECT_FALSE(w_.Enabled(Ctl::选择框_定时录制));
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
   const std::string before = Log();
@@ -147,7 +147,7 @@ TEST_F(ScheduleTest, SkipsItsStartWhileAManualRecordingRuns) {
   EXPECT_EQ(w_.Caption(), "定时录制已跳过：正在录制中");
   // Disarmed as if it had fired; Stop arms it again, and the past time never fires.
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 0);
-  w_.UserClick(Ctl::按钮_停止录制);
+  user_.Click(Ctl::按钮_停止录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
   sim_.events().DelayWithEvents(5000);
   EXPECT_EQ(Starts(), 1u);
@@ -157,7 +157,7 @@ TEST_F(ScheduleTest, AfterStopTheClockResumesButThePastTimeNeverFiresAgain) {
   Arm("2022-11-05 09:05:03");
   sim_.events().DelayWithEvents(3000);
   ASSERT_EQ(Starts(), 1u);
-  w_.UserClick(Ctl::按钮_停止录制);
+  user_.Click(Ctl::按钮_停止录制);
   EXPECT_EQ(w_.Period(Ctl::时钟1定时录制), 1000);
   sim_.events().DelayWithEvents(1000);
   EXPECT_EQ(w_.Caption(), "2022年11月5日9时5分4秒");
@@ -179,10 +179,10 @@ TEST_F(ScheduleTest, ARefusedScheduledStartIsNotRetried) {
 }
 
 TEST_F(ScheduleTest, EnterInTheTimeBoxRewritesItAndOtherKeysDoNot) {
-  w_.UserReplaceText(Ctl::编辑框定时录制, "20221105090503");
-  w_.UserKeyUp(Ctl::编辑框定时录制, 65);
+  user_.ReplaceText(Ctl::编辑框定时录制, "20221105090503");
+  user_.KeyUp(Ctl::编辑框定时录制, 65);
   EXPECT_EQ(w_.Text(Ctl::编辑框定时录制), "20221105090503");
-  w_.UserKeyUp(Ctl::编辑框定时录制, 13);
+  user_.KeyUp(Ctl::编辑框定时录制, 13);
   EXPECT_EQ(w_.Text(Ctl::编辑框定时录制), "2022年11月5日9时5分3秒");
   EXPECT_FALSE(w_.Focus().has_value());
 }

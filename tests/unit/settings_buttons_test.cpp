@@ -17,10 +17,10 @@ using enum Ctl;
 TEST_F(SettingsFilesTest, SaveSettingsClickWritesConfIniAndNothingElse) {
   const std::string log = w_.Text(编辑框1日志);
   const std::string caption = w_.Caption();
-  ASSERT_TRUE(w_.UserClick(单选框rtmp));
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_推流地址, ""));
-  ASSERT_TRUE(w_.UserClick(单选框设备));
-  ASSERT_TRUE(w_.UserClick(按钮2保存));
+  ASSERT_TRUE(user_.Click(单选框rtmp));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_推流地址, ""));
+  ASSERT_TRUE(user_.Click(单选框设备));
+  ASSERT_TRUE(user_.Click(按钮2保存));
   EXPECT_EQ(Read("conf.ini"), kFirstSaveFile);
   EXPECT_FALSE(FileExists("last.ini"));
   EXPECT_EQ(w_.Text(编辑框1日志), log);
@@ -33,7 +33,7 @@ TEST_F(SettingsFilesTest, AFailedSaveIsReportedInTheLog) {
   std::filesystem::create_directories(root_ / "conf.ini" / "inside");
   const std::string log = w_.Text(编辑框1日志);
   const int32_t counter = app_.LogCounter;
-  ASSERT_TRUE(w_.UserClick(按钮2保存));
+  ASSERT_TRUE(user_.Click(按钮2保存));
   EXPECT_EQ(app_.LogCounter, counter + 1);
   EXPECT_EQ(w_.Text(编辑框1日志),
             log + "\r\n\r\n" + FormatInt(counter + 1) +
@@ -53,7 +53,7 @@ TEST_F(SettingsFilesTest, ImportSettingsClickLoadsConfIniAndAppliesIt) {
           "[单选框]\r\n单选框设备=假\r\n单选框rtmp=真\r\n[组合框]\r\n"
           "组合框选码率=固定码率<|>0<||>波动码率<|>0<||>1<|>波动码率\r\n");
   const std::string log = w_.Text(编辑框1日志);
-  ASSERT_TRUE(w_.UserClick(按钮1导入));
+  ASSERT_TRUE(user_.Click(按钮1导入));
   EXPECT_TRUE(w_.Checked(单选框rtmp));
   // Applied: the pull-stream controls and the maximum bitrate are shown.
   EXPECT_TRUE(w_.Visible(编辑框_推流地址));
@@ -67,7 +67,7 @@ TEST_F(SettingsFilesTest, ImportSettingsWithoutConfIniChangesNoLoadedControl) {
   w_.SetText(组合框帧率, "33");
   w_.SetChecked(选择框反交错, true);
   const std::string before = Snapshot();
-  ASSERT_TRUE(w_.UserClick(按钮1导入));
+  ASSERT_TRUE(user_.Click(按钮1导入));
   EXPECT_FALSE(FileExists("conf.ini"));
   EXPECT_EQ(Snapshot(), before);
 }

@@ -20,9 +20,9 @@ namespace {
 using enum Ctl;
 
 TEST_F(SettingsFilesTest, FirstSaveWritesTheDocumentedFileByteForByte) {
-  ASSERT_TRUE(w_.UserClick(单选框rtmp));
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_推流地址, ""));
-  ASSERT_TRUE(w_.UserClick(单选框设备));
+  ASSERT_TRUE(user_.Click(单选框rtmp));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_推流地址, ""));
+  ASSERT_TRUE(user_.Click(单选框设备));
   ASSERT_FALSE(FileExists("fresh.ini"));
 
   SaveSettingsFile(app_, ToolPath("fresh.ini"));

@@ -159,13 +159,13 @@ TEST_F(StartUpTest, TheDeviceListsAreEnabledBeforeTheRestore) {
 TEST_F(StartUpTest, ARestartRestoresLastIniWithTheStoredDeviceLists) {
   sim_.SetDeviceListing(DeviceListing({"USB Camera", "Capture 2", "Microphone (USB Audio)"}));
   Start();
-  ASSERT_TRUE(w_.UserSelectItem(组合框1视频设备, 1));
-  ASSERT_TRUE(w_.UserClick(选择框1录制时长));
+  ASSERT_TRUE(user_.SelectItem(组合框1视频设备, 1));
+  ASSERT_TRUE(user_.Click(选择框1录制时长));
   w_.SetText(编辑框录制时长, "90");
-  ASSERT_TRUE(w_.UserClick(单选框rtmp));
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_推流地址, "rtmp://192.0.2.7/live/cam"));
+  ASSERT_TRUE(user_.Click(单选框rtmp));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_推流地址, "rtmp://192.0.2.7/live/cam"));
   w_.SetText(组合框帧率, "29.97");
-  ASSERT_TRUE(w_.UserSelectItem(组合框选码率, 1));
+  ASSERT_TRUE(user_.SelectItem(组合框选码率, 1));
   // Never stored: the log, the output path and the preview box.
   w_.AppendText(编辑框1日志, "typed by the user");
   w_.SetText(编辑框_视频路径, "E:\\show.mp4");

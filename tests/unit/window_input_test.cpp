@@ -34,7 +34,7 @@ TEST_P(UserTypeTest, FiltersByInputKind) {
   const TypeCase& c = GetParam();
   w_.SetText(c.control, c.start);
   sink_.events.clear();
-  EXPECT_TRUE(w_.UserType(c.control, c.typed));
+  EXPECT_TRUE(user_.Type(c.control, c.typed));
   EXPECT_EQ(w_.Text(c.control), c.expected);
   EXPECT_EQ(sink_.Count(c.control, ControlEvent::kTextChanged), c.text_changed);
   EXPECT_EQ(static_cast<int>(sink_.events.size()), c.text_changed);
@@ -60,12 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowModelTest, TypingMovesTheFocus) {
-  EXPECT_TRUE(w_.UserType(编辑框_推流地址, "x"));
+  EXPECT_TRUE(user_.Type(编辑框_推流地址, "x"));
   EXPECT_EQ(w_.Focus(), 编辑框_推流地址);
 }
 
 TEST_F(WindowModelTest, UserReplaceTextIsOneUnfilteredEdit) {
-  EXPECT_TRUE(w_.UserReplaceText(编辑框_断流延时, "abc"));
+  EXPECT_TRUE(user_.ReplaceText(编辑框_断流延时, "abc"));
   EXPECT_EQ(w_.Text(编辑框_断流延时), "abc");
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kTextChanged);
@@ -73,7 +73,7 @@ TEST_F(WindowModelTest, UserReplaceTextIsOneUnfilteredEdit) {
   EXPECT_EQ(w_.Focus(), 编辑框_断流延时);
 
   // A drop-down list has no text to edit.
-  EXPECT_FALSE(w_.UserReplaceText(组合框选码率, "波动码率"));
+  EXPECT_FALSE(user_.ReplaceText(组合框选码率, "波动码率"));
   EXPECT_EQ(w_.Selection(组合框选码率), 0);
 }
 
@@ -111,9 +111,9 @@ TEST_P(CaretTest, TypingFollowsTheCaretThroughRewrites) {
   AppendingSink appending(w_);
   w_.SetEventSink(&appending);
   w_.SetText(编辑框_视频路径, c.start);
-  ASSERT_TRUE(w_.UserClick(编辑框_视频路径));
+  ASSERT_TRUE(user_.Click(编辑框_视频路径));
   ASSERT_TRUE(w_.UserSelectText(编辑框_视频路径, c.caret, 0));
-  ASSERT_TRUE(w_.UserType(编辑框_视频路径, c.typed));
+  ASSERT_TRUE(user_.Type(编辑框_视频路径, c.typed));
   EXPECT_EQ(w_.Text(编辑框_视频路径), c.expected);
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, c.expected_caret);
 }
@@ -136,19 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowModelTest, ReplacedTextKeepsTheEditsCaretThroughARewrite) {
   AppendingSink appending(w_);
   w_.SetEventSink(&appending);
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "d", 1));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, "d", 1));
   EXPECT_EQ(w_.Text(编辑框_视频路径), "d.mp4");
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 1);
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "du.mp4", 2));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, "du.mp4", 2));
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 2);
   // A caret inside a double-byte character falls back to its start.
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "中.mp4", 1));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, "中.mp4", 1));
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 0);
 
   w_.SetText(编辑框_视频路径, "x.mp4");
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 0);
   // Without a caret, the user's edit leaves it behind the text.
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_视频路径, "yz.mp4"));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_视频路径, "yz.mp4"));
   EXPECT_EQ(w_.Control(编辑框_视频路径).selection_start, 6);
 }
 
@@ -166,25 +166,25 @@ TEST_F(WindowModelTest, AnotherBoxWrittenDuringAnEditGetsItsCaretAtTheStart) {
     WindowModel& w_;
   } other(w_);
   w_.SetEventSink(&other);
-  ASSERT_TRUE(w_.UserClick(编辑框_断流延时));
+  ASSERT_TRUE(user_.Click(编辑框_断流延时));
   ASSERT_TRUE(w_.UserSelectText(编辑框_断流延时, 1, 0));
-  ASSERT_TRUE(w_.UserReplaceText(编辑框_推流地址, "rtmp://h/a", 10));
+  ASSERT_TRUE(user_.ReplaceText(编辑框_推流地址, "rtmp://h/a", 10));
   EXPECT_EQ(w_.Text(编辑框_断流延时), "77");
   EXPECT_EQ(w_.Control(编辑框_断流延时).selection_start, 0);
 }
 
 TEST_F(WindowModelTest, EditedComboTextSelectsTheMatchingItemOrNone) {
-  EXPECT_TRUE(w_.UserReplaceText(组合框帧率, "30"));
+  EXPECT_TRUE(user_.ReplaceText(组合框帧率, "30"));
   EXPECT_EQ(w_.Selection(组合框帧率), 2);
   EXPECT_EQ(w_.Text(组合框帧率), "30");
-  EXPECT_TRUE(w_.UserReplaceText(组合框帧率, "31"));
+  EXPECT_TRUE(user_.ReplaceText(组合框帧率, "31"));
   EXPECT_EQ(w_.Selection(组合框帧率), -1);
   EXPECT_EQ(w_.Text(组合框帧率), "31");
-  EXPECT_TRUE(w_.UserReplaceText(组合框帧率, "3"));  // a prefix is no match
+  EXPECT_TRUE(user_.ReplaceText(组合框帧率, "3"));  // a prefix is no match
   EXPECT_EQ(w_.Selection(组合框帧率), -1);
-  EXPECT_TRUE(w_.UserReplaceText(组合框码率值1, "20000k"));
+  EXPECT_TRUE(user_.ReplaceText(组合框码率值1, "20000k"));
   EXPECT_EQ(w_.Selection(组合框码率值1), 11);
-  EXPECT_TRUE(w_.UserReplaceText(组合框码率值1, "20000K"));  // exact bytes only
+  EXPECT_TRUE(user_.ReplaceText(组合框码率值1, "20000K"));  // exact bytes only
   EXPECT_EQ(w_.Selection(组合框码率值1), -1);
 }
 
@@ -203,7 +203,7 @@ class DateTimeFocusTest : public WindowModelTest, public testing::WithParamInter
 
 TEST_P(DateTimeFocusTest, LeavingTheBoxRewritesItsText) {
   const FocusCase& c = GetParam();
-  ASSERT_TRUE(w_.UserReplaceText(编辑框定时录制, c.text));
+  ASSERT_TRUE(user_.ReplaceText(编辑框定时录制, c.text));
   sink_.events.clear();
   EXPECT_TRUE(w_.UserFocusOut(编辑框定时录制));
   EXPECT_EQ(w_.Text(编辑框定时录制), c.expected);
@@ -223,11 +223,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WindowModelTest, FocusToAnotherControlRewritesTheDateTimeBox) {
-  ASSERT_TRUE(w_.UserType(编辑框定时录制, "2022.11.05.09.05.03"));
+  ASSERT_TRUE(user_.Type(编辑框定时录制, "2022.11.05.09.05.03"));
   EXPECT_EQ(w_.Focus(), 编辑框定时录制);
   sink_.events.clear();
 
-  EXPECT_TRUE(w_.UserClick(编辑框录制时长));
+  EXPECT_TRUE(user_.Click(编辑框录制时长));
   EXPECT_EQ(w_.Focus(), 编辑框录制时长);
   EXPECT_EQ(w_.Text(编辑框定时录制), "2022年11月5日9时5分3秒");
   ASSERT_EQ(sink_.events.size(), 1u);
@@ -237,22 +237,22 @@ TEST_F(WindowModelTest, FocusToAnotherControlRewritesTheDateTimeBox) {
 }
 
 TEST_F(WindowModelTest, FocusToTheWindowRewritesTheDateTimeBox) {
-  ASSERT_TRUE(w_.UserType(编辑框定时录制, "nonsense"));
+  ASSERT_TRUE(user_.Type(编辑框定时录制, "nonsense"));
   w_.FocusWindow();
   EXPECT_EQ(w_.Focus(), std::nullopt);
   EXPECT_EQ(w_.Text(编辑框定时录制), "");
 }
 
 TEST_F(WindowModelTest, OtherBoxesKeepTheirTextWhenLeft) {
-  ASSERT_TRUE(w_.UserType(编辑框录制时长, "1.2.3"));
+  ASSERT_TRUE(user_.Type(编辑框录制时长, "1.2.3"));
   sink_.events.clear();
-  EXPECT_TRUE(w_.UserClick(编辑框_推流地址));
+  EXPECT_TRUE(user_.Click(编辑框_推流地址));
   EXPECT_EQ(w_.Text(编辑框录制时长), "1.2.3");
   EXPECT_TRUE(sink_.events.empty());
 }
 
 TEST_F(WindowModelTest, KeyReleasedCarriesTheKeyCode) {
-  EXPECT_TRUE(w_.UserKeyUp(编辑框定时录制, 13));
+  EXPECT_TRUE(user_.KeyUp(编辑框定时录制, 13));
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kKeyReleased);
   EXPECT_EQ(sink_.events[0].arg, 13);

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/controls.h"
@@ -54,6 +58,36 @@ class RecordingSink : public EventSink {
   const WindowModel& window_;
 };
 
+// A user at the window: before using a control, they turn to the tab page it lies on, as the
+// screen makes them. Tests of what lies behind a control go through this; tests of the model's
+// own refusals call its User* operations directly.
+class User {
+ public:
+  // The page turns add nothing to `sink`'s record, when one is given.
+  explicit User(WindowModel& w, RecordingSink* sink = nullptr) : w_(w), sink_(sink) {}
+
+  bool Click(Ctl c) { return Reach(c), w_.UserClick(c); }
+  bool SelectItem(Ctl c, int index) { return Reach(c), w_.UserSelectItem(c, index); }
+  bool ReplaceText(Ctl c, std::string text, std::optional<int> caret = std::nullopt) {
+    return Reach(c), w_.UserReplaceText(c, std::move(text), caret);
+  }
+  bool Type(Ctl c, std::string_view text) { return Reach(c), w_.UserType(c, text); }
+  bool KeyUp(Ctl c, int key_code) { return Reach(c), w_.UserKeyUp(c, key_code); }
+
+  // Turns to the control's page when another one is current.
+  void Reach(Ctl c) {
+    const int page = w_.Control(c).page;
+    if (page < 0 || w_.CurrentTab(Ctl::选择夹1) == page) return;
+    const std::size_t keep = sink_ != nullptr ? sink_->events.size() : 0;
+    w_.UserSelectTab(page);
+    if (sink_ != nullptr) sink_->events.resize(keep);
+  }
+
+ private:
+  WindowModel& w_;
+  RecordingSink* sink_;
+};
+
 class WindowModelTest : public testing::Test {
  protected:
   WindowModelTest() { w_.SetEventSink(&sink_); }
@@ -61,6 +95,7 @@ class WindowModelTest : public testing::Test {
   FakeClock clock_;
   WindowModel w_{clock_, Rect{100, 50, 1000, 800}};
   RecordingSink sink_{w_};
+  User user_{w_, &sink_};
 };
 
 }  // namespace morvane

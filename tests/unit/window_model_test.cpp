@@ -301,15 +301,15 @@ TEST_F(WindowModelTest, TimerStoppedByAnEarlierTickDoesNotFire) {
 // ---- Clicks ----
 
 TEST_F(WindowModelTest, ButtonClickRaisesClicked) {
-  EXPECT_TRUE(w_.UserClick(按钮_开始录制));
+  EXPECT_TRUE(user_.Click(按钮_开始录制));
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].control, 按钮_开始录制);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kClicked);
 }
 
 TEST_F(WindowModelTest, CheckBoxTogglesBeforeItsClickedEvent) {
-  EXPECT_TRUE(w_.UserClick(选择框反交错));
-  EXPECT_TRUE(w_.UserClick(选择框反交错));
+  EXPECT_TRUE(user_.Click(选择框反交错));
+  EXPECT_TRUE(user_.Click(选择框反交错));
   ASSERT_EQ(sink_.events.size(), 2u);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kClicked);
   EXPECT_TRUE(sink_.events[0].checked);
@@ -318,7 +318,7 @@ TEST_F(WindowModelTest, CheckBoxTogglesBeforeItsClickedEvent) {
 }
 
 TEST_F(WindowModelTest, RadioButtonsFormOneGroup) {
-  EXPECT_TRUE(w_.UserClick(单选框rtmp));
+  EXPECT_TRUE(user_.Click(单选框rtmp));
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].control, 单选框rtmp);
   EXPECT_TRUE(sink_.events[0].checked);
@@ -326,11 +326,11 @@ TEST_F(WindowModelTest, RadioButtonsFormOneGroup) {
   EXPECT_FALSE(w_.Checked(单选框设备));
 
   // Clicking the checked one raises clicked again and changes nothing.
-  EXPECT_TRUE(w_.UserClick(单选框rtmp));
+  EXPECT_TRUE(user_.Click(单选框rtmp));
   EXPECT_EQ(sink_.Count(单选框rtmp, ControlEvent::kClicked), 2);
   EXPECT_TRUE(w_.Checked(单选框rtmp));
 
-  EXPECT_TRUE(w_.UserClick(单选框设备));
+  EXPECT_TRUE(user_.Click(单选框设备));
   EXPECT_TRUE(w_.Checked(单选框设备));
   EXPECT_FALSE(w_.Checked(单选框rtmp));
   // Check boxes are no part of the group.
@@ -338,39 +338,39 @@ TEST_F(WindowModelTest, RadioButtonsFormOneGroup) {
 }
 
 TEST_F(WindowModelTest, LabelRaisesLeftButtonReleasedOnceShown) {
-  EXPECT_FALSE(w_.UserClick(标签1默认));  // hidden at creation
+  EXPECT_FALSE(user_.Click(标签1默认));  // hidden at creation
   EXPECT_TRUE(sink_.events.empty());
   w_.SetVisible(标签1默认, true);
-  EXPECT_TRUE(w_.UserClick(标签1默认));
+  EXPECT_TRUE(user_.Click(标签1默认));
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kLeftButtonReleased);
 }
 
 TEST_F(WindowModelTest, DisabledOrHiddenControlsRefuseInput) {
-  EXPECT_FALSE(w_.UserClick(按钮_停止录制));  // disabled
+  EXPECT_FALSE(user_.Click(按钮_停止录制));  // disabled
   w_.SetEnabled(选择框反交错, false);
-  EXPECT_FALSE(w_.UserClick(选择框反交错));
+  EXPECT_FALSE(user_.Click(选择框反交错));
   EXPECT_FALSE(w_.Checked(选择框反交错));
   w_.SetVisible(单选框rtmp, false);
-  EXPECT_FALSE(w_.UserClick(单选框rtmp));
+  EXPECT_FALSE(user_.Click(单选框rtmp));
   EXPECT_TRUE(w_.Checked(单选框设备));
-  EXPECT_FALSE(w_.UserType(组合框码率值2, "1"));  // hidden
-  EXPECT_FALSE(w_.UserReplaceText(组合框码率值2, "1"));
-  EXPECT_FALSE(w_.UserSelectItem(组合框1视频设备, 0));  // disabled and empty
+  EXPECT_FALSE(user_.Type(组合框码率值2, "1"));  // hidden
+  EXPECT_FALSE(user_.ReplaceText(组合框码率值2, "1"));
+  EXPECT_FALSE(user_.SelectItem(组合框1视频设备, 0));  // disabled and empty
   w_.SetEnabled(编辑框_推流地址, false);
-  EXPECT_FALSE(w_.UserType(编辑框_推流地址, "x"));
+  EXPECT_FALSE(user_.Type(编辑框_推流地址, "x"));
   EXPECT_EQ(w_.Text(编辑框_推流地址), "rtmp://127.0.0.1/lumo/zhibo");
   EXPECT_TRUE(sink_.events.empty());
   EXPECT_EQ(w_.Focus(), std::nullopt);
 }
 
 TEST_F(WindowModelTest, UserSelectItemRaisesWithTheChoiceInPlace) {
-  EXPECT_TRUE(w_.UserSelectItem(组合框选码率, 1));
+  EXPECT_TRUE(user_.SelectItem(组合框选码率, 1));
   ASSERT_EQ(sink_.events.size(), 1u);
   EXPECT_EQ(sink_.events[0].event, ControlEvent::kListItemSelected);
   EXPECT_EQ(sink_.events[0].selection, 1);
   EXPECT_EQ(sink_.events[0].text, "波动码率");
-  EXPECT_FALSE(w_.UserSelectItem(组合框选码率, 2));
+  EXPECT_FALSE(user_.SelectItem(组合框选码率, 2));
   EXPECT_EQ(w_.Selection(组合框选码率), 1);
 }
 

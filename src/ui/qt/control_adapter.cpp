@@ -106,22 +106,6 @@ QFont AdapterHost::FittedFontOf(const ControlState& s, const QString& text, QSiz
   return font;
 }
 
-bool AdapterHost::ShownOnScreen(Ctl c) const {
-  const ControlState& s = model.Control(c);
-  if (s.page >= 0 && s.page != model.CurrentTab(Ctl::选择夹1)) return false;
-  for (std::optional<Ctl> at = c; at; at = model.Control(*at).parent) {
-    if (!model.Visible(*at)) return false;
-  }
-  return true;
-}
-
-bool AdapterHost::EnabledOnScreen(Ctl c) const {
-  for (std::optional<Ctl> at = c; at; at = model.Control(*at).parent) {
-    if (!model.Enabled(*at)) return false;
-  }
-  return true;
-}
-
 void ControlAdapter::Place(QWidget* parent) {
   QWidget* w = widget();
   w->setParent(parent);
@@ -134,14 +118,13 @@ void ControlAdapter::Apply(ModelProperty what) {
   QWidget* w = widget();
   Applying applying(host_);
   switch (what) {
-    case ModelProperty::kVisible:
-    case ModelProperty::kCurrentTab: {
-      const bool shown = host_.ShownOnScreen(c_);
+    case ModelProperty::kVisible: {
+      const bool shown = host_.model.Shown(c_);
       if (w->isVisibleTo(w->parentWidget()) != shown) w->setVisible(shown);
       break;
     }
     case ModelProperty::kEnabled: {
-      const bool enabled = host_.EnabledOnScreen(c_);
+      const bool enabled = host_.model.EnabledOnScreen(c_);
       if (w->isEnabled() != enabled) w->setEnabled(enabled);
       break;
     }

@@ -45,10 +45,6 @@ class AdapterHost : public MirrorState {
   // The model's font, or the largest smaller one in which every line of `text`, drawn from the
   // top of a box of `room`, keeps its ink inside the box.
   QFont FittedFontOf(const ControlState& s, const QString& text, QSize room) const;
-
-  // Whether the control shows now: its page is current and it and every parent are visible.
-  bool ShownOnScreen(Ctl c) const;
-  bool EnabledOnScreen(Ctl c) const;
 };
 
 class ControlAdapter : public QObject {

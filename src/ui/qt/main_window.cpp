@@ -54,12 +54,6 @@ void MainWindow::CreateControls() {
   }
 }
 
-void MainWindow::ApplyToAll(ModelProperty what) {
-  for (const auto& adapter : adapters_) {
-    if (adapter) adapter->Apply(what);
-  }
-}
-
 void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) {
   if (!started_) return;
   if (!control) {
@@ -81,15 +75,6 @@ void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) 
     return;
   }
   switch (what) {
-    // What a control shows and takes depends on its parents and on the current page.
-    case ModelProperty::kVisible:
-    case ModelProperty::kEnabled:
-      ApplyToAll(what);
-      break;
-    case ModelProperty::kCurrentTab:
-      if (ControlAdapter* adapter = Adapter(*control)) adapter->Apply(what);
-      ApplyToAll(ModelProperty::kVisible);
-      break;
     case ModelProperty::kFocus:
       ApplyFocus();
       break;

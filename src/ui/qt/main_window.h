@@ -46,7 +46,6 @@ class MainWindow final : public QWidget, public ModelObserver {
 
  private:
   void CreateControls();
-  void ApplyToAll(ModelProperty what);
   void ApplyWindowRect();
   void ApplyFocus();
   // The window's outer rectangle to the model, in screen pixels.

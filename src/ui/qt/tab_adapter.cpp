@@ -31,7 +31,6 @@ void TabAdapter::Apply(ModelProperty what) {
   switch (what) {
     case ModelProperty::kCurrentTab:
       if (bar_->currentIndex() != s.current_tab) bar_->setCurrentIndex(s.current_tab);
-      ControlAdapter::Apply(what);
       break;
     case ModelProperty::kBackground: {
       // The pages' fill: the model's colour, or the default background.

@@ -112,19 +112,4 @@ HBRUSH AdapterHost::BackgroundOf(const ControlState& s) {
   return ::GetSysColorBrush(COLOR_BTNFACE);
 }
 
-bool AdapterHost::ShownOnScreen(const ControlState& s) const {
-  if (s.page >= 0 && s.page != model.CurrentTab(Ctl::选择夹1)) return false;
-  for (std::optional<Ctl> at = s.id; at; at = model.Control(*at).parent) {
-    if (!model.Visible(*at)) return false;
-  }
-  return true;
-}
-
-bool AdapterHost::EnabledOnScreen(const ControlState& s) const {
-  for (std::optional<Ctl> at = s.id; at; at = model.Control(*at).parent) {
-    if (!model.Enabled(*at)) return false;
-  }
-  return true;
-}
-
 }  // namespace morvane

@@ -37,9 +37,6 @@ class AdapterHost : public MirrorState {
   HBRUSH Brush(COLORREF colour);
   // The background a control on a tab page, or on the window itself, is drawn over.
   HBRUSH BackgroundOf(const ControlState& s);
-  // Whether the control shows: its page is the current one and it and its parents are visible.
-  bool ShownOnScreen(const ControlState& s) const;
-  bool EnabledOnScreen(const ControlState& s) const;
 
  private:
   HFONT Font(int pixels, const std::wstring& face);

@@ -41,7 +41,7 @@ void ControlAdapter::LayOut() {
 
 void ControlAdapter::ApplyAll() {
   Applying applying(host_);
-  ::EnableWindow(hwnd_, host_.EnabledOnScreen(state()) ? TRUE : FALSE);
+  ::EnableWindow(hwnd_, host_.model.EnabledOnScreen(c_) ? TRUE : FALSE);
   ApplyState();
 }
 

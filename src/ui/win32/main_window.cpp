@@ -177,7 +177,7 @@ void MainWindow::CreateControls() {
   for (const ControlState& s : model_.Controls()) {
     if (s.kind == Kind::kTimer) ApplyPeriod(s.id);
   }
-  ApplyVisibility();
+  for (const ControlState& s : model_.Controls()) ApplyShown(s.id);
 }
 
 void MainWindow::ResizeForDpi(int left, int top) {
@@ -245,11 +245,12 @@ void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) 
     return;
   }
   switch (what) {
+    // The model tells each control whose answer a change of a parent or of the page changed.
     case ModelProperty::kVisible:
-      ApplyVisibility();
+      ApplyShown(*control);
       break;
     case ModelProperty::kEnabled:
-      ApplyEnabled();
+      ApplyEnabled(*control);
       break;
     case ModelProperty::kBackground:
       ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -259,8 +260,6 @@ void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) 
       break;
     default:
       if (ControlAdapter* adapter = AdapterOf(*control)) adapter->Apply(what);
-      // A new page shows its own controls.
-      if (what == ModelProperty::kCurrentTab) ApplyVisibility();
       break;
   }
 }
@@ -277,26 +276,22 @@ void MainWindow::ApplyCaption() {
   ::SetWindowTextW(hwnd_, caption.c_str());
 }
 
-void MainWindow::ApplyVisibility() {
+void MainWindow::ApplyShown(Ctl c) {
+  const ControlAdapter* adapter = AdapterOf(c);
+  if (adapter == nullptr) return;
   Applying applying(host_);
-  for (const ControlState& s : model_.Controls()) {
-    const ControlAdapter* adapter = AdapterOf(s.id);
-    if (adapter == nullptr) continue;
-    const bool shown = host_.ShownOnScreen(s);
-    const bool now = (::GetWindowLongPtrW(adapter->hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown != now) ::ShowWindow(adapter->hwnd(), shown ? SW_SHOWNA : SW_HIDE);
-  }
+  const bool shown = model_.Shown(c);
+  const bool now = (::GetWindowLongPtrW(adapter->hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != now) ::ShowWindow(adapter->hwnd(), shown ? SW_SHOWNA : SW_HIDE);
 }
 
-void MainWindow::ApplyEnabled() {
+void MainWindow::ApplyEnabled(Ctl c) {
+  const ControlAdapter* adapter = AdapterOf(c);
+  if (adapter == nullptr) return;
   Applying applying(host_);
-  for (const ControlState& s : model_.Controls()) {
-    const ControlAdapter* adapter = AdapterOf(s.id);
-    if (adapter == nullptr) continue;
-    const bool enabled = host_.EnabledOnScreen(s);
-    if ((::IsWindowEnabled(adapter->hwnd()) != FALSE) != enabled) {
-      ::EnableWindow(adapter->hwnd(), enabled ? TRUE : FALSE);
-    }
+  const bool enabled = model_.EnabledOnScreen(c);
+  if ((::IsWindowEnabled(adapter->hwnd()) != FALSE) != enabled) {
+    ::EnableWindow(adapter->hwnd(), enabled ? TRUE : FALSE);
   }
 }
 

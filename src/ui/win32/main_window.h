@@ -48,8 +48,9 @@ class MainWindow final : public ModelObserver {
   ControlAdapter* AdapterOf(HWND hwnd) const;
 
   void ApplyCaption();
-  void ApplyVisibility();
-  void ApplyEnabled();
+  // A control shows and takes input as the model's Shown and EnabledOnScreen say.
+  void ApplyShown(Ctl c);
+  void ApplyEnabled(Ctl c);
   void ApplyPeriod(Ctl c);
   void ApplyFocus();
   void ApplyWindowRect();
