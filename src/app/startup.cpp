@@ -42,7 +42,7 @@ void StartUp(Context& ctx) {
     w.SetWindowRect(place);
   }
   ctx.RecorderPath = ctx.RunDirectory + "\\ffmpeg.exe";
-  AppendLogEntry(ctx, "", 2, true);
+  AppendLogEntry(ctx, "", kNewEntry);
   if (!only_copy) AppendToLog(ctx, msg::kAnotherCopy);
 
   if (ctx.platform.files.Exists(ctx.RecorderPath)) {

@@ -25,7 +25,7 @@ struct RecorderFragments {
   std::string DeinterlaceArg;
 };
 
-struct Context : public RecorderFragments {
+struct Context {
   // `run_directory` is the folder of the tool's executable, without a trailing backslash.
   Context(Platform& platform, std::string run_directory);
 
@@ -33,8 +33,9 @@ struct Context : public RecorderFragments {
   WindowModel window;
 
   const std::string RunDirectory;
-  // The recorder's program; its command fragments are the RecorderFragments base.
+  // The recorder's program, and the fragments its argument text was last joined from.
   std::string RecorderPath;
+  RecorderFragments fragments;
   // The text the last window search looked for in window titles.
   std::string SearchTitle;
   // The recorder this window started last; kNoProcess before the first start and after a start

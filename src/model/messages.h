@@ -45,4 +45,13 @@ inline constexpr std::string_view kCaptionScheduleSkipped = "定时录制已跳�
 inline constexpr std::string_view kCaptionPreviewerGone =
     "！！！视频源错误或ffplay被关闭了，请检查";
 
+// An alert says the same in the log and in the caption: the log line is the caption after a
+// line break.
+constexpr bool LogLineOfCaption(std::string_view line, std::string_view caption) {
+  return line.starts_with("\r\n") && line.substr(2) == caption;
+}
+static_assert(LogLineOfCaption(kRecordRefused, kCaptionRecordRefused));
+static_assert(LogLineOfCaption(kRecorderGone, kCaptionRecorderGone));
+static_assert(LogLineOfCaption(kPreviewerGone, kCaptionPreviewerGone));
+
 }  // namespace morvane::msg

@@ -12,10 +12,10 @@ void AppendToLog(Context& ctx, std::string_view text) {
   ctx.window.AppendText(Ctl::编辑框1日志, text);
 }
 
-void AppendLogEntry(Context& ctx, std::string_view body, int breaks, bool raise) {
-  if (raise) ++ctx.LogCounter;
+void AppendLogEntry(Context& ctx, std::string_view body, EntryForm form) {
+  if (form.new_number) ++ctx.LogCounter;
   std::string entry;
-  for (int i = 0; i < breaks; ++i) entry += "\r\n";
+  for (int i = 0; i < form.breaks; ++i) entry += "\r\n";
   entry += FormatInt(ctx.LogCounter);
   entry += '.';
   entry += DateTimeToText(CurrentDateTime(ctx.platform.clock));

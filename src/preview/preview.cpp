@@ -28,32 +28,33 @@ std::optional<ProcessId> StartPreviewer(Context& ctx) {
   Processes& processes = ctx.platform.processes;
 
   // The preview's own form of the device argument, composed whatever the source.
-  ctx.VideoInputArg =
+  ctx.fragments.VideoInputArg =
       PreviewVideoInputArg(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
 
   if (w.Checked(单选框设备)) {
     if (w.Text(组合框1视频设备).empty()) {
-      AppendLogEntry(ctx, msg::kPreviewNeedsDevice, 2, false);
+      AppendLogEntry(ctx, msg::kPreviewNeedsDevice, kSameNumber);
       w.SetChecked(选择框2预览, false);
       return std::nullopt;
     }
-    const std::string command =
-        PreviewDeviceCommand(ctx.RunDirectory, ctx.DeinterlaceArg, ctx.VideoInputArg);
+    const std::string command = PreviewDeviceCommand(ctx.RunDirectory, ctx.fragments.DeinterlaceArg,
+                                                     ctx.fragments.VideoInputArg);
     const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
     if (previewer != kNoProcess) {
       ctx.Previewers.push_back(previewer);
-      AppendLogEntry(ctx, std::string(msg::kPreviewDevice) + command, 2, false);
+      AppendLogEntry(ctx, std::string(msg::kPreviewDevice) + command, kSameNumber);
       AppendToLog(ctx, msg::kPreviewDeviceSlow);
     }
     return previewer;
   }
 
   const std::string& url = w.Text(编辑框_推流地址);
-  const std::string command = PreviewStreamCommand(ctx.RunDirectory, ctx.DeinterlaceArg, url);
+  const std::string command =
+      PreviewStreamCommand(ctx.RunDirectory, ctx.fragments.DeinterlaceArg, url);
   const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
   if (previewer != kNoProcess) {
     ctx.Previewers.push_back(previewer);
-    AppendLogEntry(ctx, std::string(msg::kPreviewStream) + url, 2, false);
+    AppendLogEntry(ctx, std::string(msg::kPreviewStream) + url, kSameNumber);
     AppendToLog(ctx, "\r\n" + command);
     AppendToLog(ctx, msg::kPreviewStreamSlow);
   }
@@ -87,7 +88,7 @@ void PlacePreviewWindow(Context& ctx, ProcessId previewer) {
 
 void ClosePreviews(Context& ctx) {
   EndOwnPreviewers(ctx, [&] {
-    AppendLogEntry(ctx, msg::kPreviewClosed, 2, false);
+    AppendLogEntry(ctx, msg::kPreviewClosed, kSameNumber);
     ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
   });
 }
@@ -151,7 +152,7 @@ void OnPreviewWatchdogTick(Context& ctx) {
   // None of this window's previewers shows its console window any more.
   ctx.Previewers.clear();
   w.SetPeriod(Ctl::时钟2ffplay, 0);
-  AppendLogEntry(ctx, msg::kPreviewerGone, 3, true);
+  AppendLogEntry(ctx, msg::kPreviewerGone, kAlert);
   SetCaption(ctx, msg::kCaptionPreviewerGone);
   SetLogColour(ctx, kLogPinkRed);
   // A program write, not a click: the closing steps do not run. Record and Stop belong to the

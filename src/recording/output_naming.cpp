@@ -91,7 +91,7 @@ void OnSaveToClicked(Context& ctx) {
   const int last_backslash = FindLastText(text, "\\");
   ctx.SaveFolder =
       last_backslash > 0 ? text.substr(0, static_cast<std::size_t>(last_backslash)) : text;
-  AppendLogEntry(ctx, std::string(msg::kSaveFolder) + ctx.SaveFolder, 2, true);
+  AppendLogEntry(ctx, std::string(msg::kSaveFolder) + ctx.SaveFolder, kNewEntry);
 }
 
 void OnOutputPathChanged(Context& ctx) {

@@ -112,19 +112,18 @@ RecordingOptions ReadRecordingOptions(const Context& ctx) {
 }
 
 std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path) {
-  RecorderFragments& fragments = ctx;
-  fragments = ComposeFragments(ReadRecordingOptions(ctx), fragments);
-  return JoinRecorderArguments(fragments, output_path);
+  ctx.fragments = ComposeFragments(ReadRecordingOptions(ctx), ctx.fragments);
+  return JoinRecorderArguments(ctx.fragments, output_path);
 }
 
 void ComposeDurationArg(Context& ctx) {
-  ctx.DurationArg = DurationFragment(ctx.window.Checked(Ctl::选择框1录制时长),
-                                     ctx.window.Text(Ctl::编辑框录制时长));
+  ctx.fragments.DurationArg = DurationFragment(ctx.window.Checked(Ctl::选择框1录制时长),
+                                               ctx.window.Text(Ctl::编辑框录制时长));
 }
 
 void ComposeDeinterlaceArg(Context& ctx) {
   const WindowModel& w = ctx.window;
-  ctx.DeinterlaceArg =
+  ctx.fragments.DeinterlaceArg =
       DeinterlaceFragment(w.Checked(Ctl::选择框反交错),
                           w.ItemValue(Ctl::组合框反交错场, w.Selection(Ctl::组合框反交错场)));
 }

@@ -47,7 +47,7 @@ void StartRecording(Context& ctx) {
   if (w.Checked(Ctl::单选框设备) && w.Text(Ctl::组合框1视频设备).empty()) {
     ++ctx.LogCounter;
     SetLogColour(ctx, kLogMagenta);
-    AppendLogEntry(ctx, msg::kRecordRefused, 2, false);
+    AppendLogEntry(ctx, msg::kRecordRefused, kSameNumber);
     SetCaption(ctx, msg::kCaptionRecordRefused);
     SetCaption(ctx, msg::kCaptionIdle);
     ReleaseSchedule(ctx);
@@ -59,7 +59,7 @@ void StartRecording(Context& ctx) {
   ctx.Recorder =
       ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args, ShowMode::kMinimize);
   if (ctx.Recorder != kNoProcess) {
-    AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, 2, false);
+    AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, kSameNumber);
     SetLogColour(ctx, kLogWhite);
     SetCaption(ctx, msg::kCaptionIdle);
   }
@@ -73,7 +73,7 @@ void StartRecording(Context& ctx) {
 void StopRecording(Context& ctx) {
   WindowModel& w = ctx.window;
   const WindowHandle recorder = FindRecorderWindow(ctx);
-  AppendLogEntry(ctx, msg::kRecordingStopped, 2, true);
+  AppendLogEntry(ctx, msg::kRecordingStopped, kNewEntry);
   // The recorder finishes its file when its console window closes; nothing waits for that.
   if (recorder != kNoWindow) ctx.platform.windows.PostCloseMessage(recorder);
   ShowRecording(w, false);
@@ -85,7 +85,7 @@ void OnRecorderWatchdogTick(Context& ctx) {
   WindowModel& w = ctx.window;
   if (FindRecorderWindow(ctx) != kNoWindow) return;
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
-  AppendLogEntry(ctx, msg::kRecorderGone, 3, true);
+  AppendLogEntry(ctx, msg::kRecorderGone, kAlert);
   SetLogColour(ctx, kLogPinkRed);
   SetCaption(ctx, msg::kCaptionRecorderGone);
   ShowRecording(w, false);

@@ -230,7 +230,7 @@ void OnSaveSettingsClicked(Context& ctx) {
   if (SaveSettingsFile(ctx, file)) return;
   // The user must not believe the settings are kept.
   SetLogColour(ctx, kLogPinkRed);
-  AppendLogEntry(ctx, std::string(msg::kSettingsNotSaved) + file, 2, true);
+  AppendLogEntry(ctx, std::string(msg::kSettingsNotSaved) + file, kNewEntry);
 }
 
 void OnImportSettingsClicked(Context& ctx) {

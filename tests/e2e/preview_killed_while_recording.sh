@@ -59,6 +59,7 @@ for ((i = 0; i < 80; i++)); do
 done
 note "the window 预览 $(x_window_titled 预览 && echo came || echo did not come) before the kill"
 previewer_alive || fail "the previewer ended by itself"
+kill_second=$(date +%s)
 kill -KILL "$PREVIEWER_PID"
 proc_wait_gone "$PREVIEWER_PID" "$PREVIEWER_STARTED" 10 || fail "the previewer outlived SIGKILL"
 killed=$(now)
@@ -84,6 +85,12 @@ log=$(printed log)
 expect_contains log "$log" "预览拉流视频源：$STREAM_URL"
 expect_contains log "$log" "\\r\\n！！！视频源错误或ffplay被关闭了，请检查"
 expect_not_contains log "$log" "\\r\\n关闭预览窗口"
+# The report comes at the watchdog's next tick, a second after the kill at most; the entry's time
+# counts whole seconds, and a busy machine may be a little late.
+reported=$(entry_time "$log" "！！！视频源错误或ffplay被关闭了，请检查")
+after=$(($(entry_epoch "$reported") - kill_second))
+note "the watchdog reported the previewer gone at $reported, $after s after the kill's second"
+((after >= 0 && after <= 4)) || fail "the watchdog reported the previewer gone $after s after the kill"
 expect_not_contains log "$log" "！！！录制停止"
 [[ "$log" == *"！！！视频源错误或ffplay被关闭了，请检查"*"\\r\\n录制结束，关闭后台程序\"" ]] ||
   fail "the log does not end with Stop after the watchdog's report: $log"

@@ -129,8 +129,8 @@ TEST_F(PreviewTest, DeviceSourceWithoutAVideoDeviceIsRefused) {
   EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 0);
   EXPECT_EQ(w_.Caption(), "before");
   EXPECT_EQ(w_.TextColour(Ctl::编辑框1日志), kLogPinkRed);
-  EXPECT_EQ(app_.VideoInputArg, "  -f dshow -i video=");
-  EXPECT_EQ(app_.DeinterlaceArg, " ");
+  EXPECT_EQ(app_.fragments.VideoInputArg, "  -f dshow -i video=");
+  EXPECT_EQ(app_.fragments.DeinterlaceArg, " ");
   EXPECT_EQ(sim_.clock().MonotonicMs(), 0);  // no waiting either
 
   // The refused click still used up its number.
@@ -173,7 +173,7 @@ TEST_P(PreviewCommandTest, StartsThePreviewerOnTheChosenSourceAndLogsIt) {
   EXPECT_EQ(Log(), start_log_ + entry);
   EXPECT_EQ(app_.LogCounter, 2);
   // The preview's own device form is composed whatever the source.
-  EXPECT_EQ(app_.VideoInputArg, "  -f dshow -i video=\"USB Camera\"");
+  EXPECT_EQ(app_.fragments.VideoInputArg, "  -f dshow -i video=\"USB Camera\"");
   EXPECT_EQ(Previewers(), 1);
 }
 

@@ -130,20 +130,20 @@ TEST_F(RecorderCommandTest, DeviceFragmentsAreKept) {
   w_.SetSelection(组合框1视频设备, 1);
   SetDevices(组合框2音频设备, {"\"Mic\""});
   ComposeRecorderArguments(app_, "out.mp4");
-  EXPECT_EQ(app_.VideoInputArg, " -f dshow -i video=\"Cam B\"");
-  EXPECT_EQ(app_.AudioInputArg, " -f dshow -i audio=\"Mic\"");
-  EXPECT_EQ(app_.SourceArgs,
+  EXPECT_EQ(app_.fragments.VideoInputArg, " -f dshow -i video=\"Cam B\"");
+  EXPECT_EQ(app_.fragments.AudioInputArg, " -f dshow -i audio=\"Mic\"");
+  EXPECT_EQ(app_.fragments.SourceArgs,
             " -f dshow -i video=\"Cam B\" -f dshow -i audio=\"Mic\" -vcodec libx264 -pix_fmt "
             "yuv420p -acodec aac -strict -2 ");
-  EXPECT_EQ(app_.FrameRateArg, "-r 25");
-  EXPECT_EQ(app_.BitrateArg, " -b:v 3000k -bufsize 3000k");
-  EXPECT_EQ(app_.MaxRateArg, "");
-  EXPECT_EQ(app_.DeinterlaceArg, " ");
+  EXPECT_EQ(app_.fragments.FrameRateArg, "-r 25");
+  EXPECT_EQ(app_.fragments.BitrateArg, " -b:v 3000k -bufsize 3000k");
+  EXPECT_EQ(app_.fragments.MaxRateArg, "");
+  EXPECT_EQ(app_.fragments.DeinterlaceArg, " ");
 
   // No audio item selected: a single blank stands in for the audio input.
   w_.SetSelection(组合框2音频设备, -1);
   ComposeRecorderArguments(app_, "out.mp4");
-  EXPECT_EQ(app_.AudioInputArg, " ");
+  EXPECT_EQ(app_.fragments.AudioInputArg, " ");
 }
 
 TEST_F(RecorderCommandTest, BothSourcesSelectedThePullFormWins) {
@@ -151,10 +151,11 @@ TEST_F(RecorderCommandTest, BothSourcesSelectedThePullFormWins) {
   SetDevices(组合框1视频设备, {"\"USB Camera\""});
   SelectSource(true, true);
   const std::string args = ComposeRecorderArguments(app_, "out.mp4");
-  EXPECT_EQ(app_.SourceArgs, std::string(" -rw_timeout 5000000 -i ") + kUrl + " -c copy ");
-  EXPECT_EQ(args.rfind(app_.SourceArgs, 0), 0u);
+  EXPECT_EQ(app_.fragments.SourceArgs,
+            std::string(" -rw_timeout 5000000 -i ") + kUrl + " -c copy ");
+  EXPECT_EQ(args.rfind(app_.fragments.SourceArgs, 0), 0u);
   // The device fragments were still composed on the way.
-  EXPECT_EQ(app_.VideoInputArg, " -f dshow -i video=\"USB Camera\"");
+  EXPECT_EQ(app_.fragments.VideoInputArg, " -f dshow -i video=\"USB Camera\"");
 }
 
 TEST_F(RecorderCommandTest, NeitherSourceSelectedKeepsThePreviousSourceArgs) {
@@ -165,13 +166,13 @@ TEST_F(RecorderCommandTest, NeitherSourceSelectedKeepsThePreviousSourceArgs) {
 
   SelectSource(false, true);
   ComposeRecorderArguments(app_, "out.mp4");
-  const std::string pulled = app_.SourceArgs;
+  const std::string pulled = app_.fragments.SourceArgs;
   SelectSource(false, false);
   w_.SetText(编辑框_推流地址, "rtmp://other/stream");
   w_.SetText(编辑框_断流延时, "9");
   EXPECT_EQ(ComposeRecorderArguments(app_, "out.mp4"),
             pulled + "-r 25 -b:v 3000k -bufsize 3000k out.mp4");
-  EXPECT_EQ(app_.SourceArgs, pulled);
+  EXPECT_EQ(app_.fragments.SourceArgs, pulled);
 }
 
 struct DelayCase {
@@ -201,7 +202,7 @@ TEST_F(RecorderCommandTest, StreamBreakDelayInMicroseconds) {
     SCOPED_TRACE(c.text);
     w_.SetText(编辑框_断流延时, c.text);
     ComposeRecorderArguments(app_, "out.mp4");
-    EXPECT_EQ(app_.SourceArgs,
+    EXPECT_EQ(app_.fragments.SourceArgs,
               std::string(" -rw_timeout ") + c.microseconds + " -i " + kUrl + " -c copy ");
   }
 }
@@ -233,11 +234,11 @@ TEST_F(RecorderCommandTest, DurationFromMinutes) {
     SCOPED_TRACE(c.minutes);
     w_.SetText(编辑框录制时长, c.minutes);
     ComposeDurationArg(app_);
-    EXPECT_EQ(app_.DurationArg, c.duration_arg);
+    EXPECT_EQ(app_.fragments.DurationArg, c.duration_arg);
   }
   w_.SetChecked(选择框1录制时长, false);
   ComposeDurationArg(app_);
-  EXPECT_EQ(app_.DurationArg, "");
+  EXPECT_EQ(app_.fragments.DurationArg, "");
 }
 
 TEST_F(RecorderCommandTest, DurationIsComposedByTheClickAndAtEveryStart) {
@@ -245,20 +246,20 @@ TEST_F(RecorderCommandTest, DurationIsComposedByTheClickAndAtEveryStart) {
   SelectSource(false, true);
   w_.SetText(编辑框录制时长, "60");
   ASSERT_TRUE(user_.Click(选择框1录制时长));
-  EXPECT_EQ(app_.DurationArg, " -t 3600");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 3600");
 
   // Minutes typed after ticking the box are the ones the next start uses.
   ASSERT_TRUE(user_.Type(编辑框录制时长, "\b\b0.1"));
-  EXPECT_EQ(app_.DurationArg, " -t 3600");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 3600");
   EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 6 "), std::string::npos);
-  EXPECT_EQ(app_.DurationArg, " -t 6");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 6");
 
   ASSERT_TRUE(user_.Click(选择框1录制时长));
-  EXPECT_EQ(app_.DurationArg, "");
+  EXPECT_EQ(app_.fragments.DurationArg, "");
   EXPECT_EQ(ComposeRecorderArguments(app_, "out.mp4").find(" -t "), std::string::npos);
   ASSERT_TRUE(user_.ReplaceText(编辑框录制时长, "30"));
   ASSERT_TRUE(user_.Click(选择框1录制时长));
-  EXPECT_EQ(app_.DurationArg, " -t 1800");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 1800");
   EXPECT_NE(ComposeRecorderArguments(app_, "out.mp4").find(" -t 1800 "), std::string::npos);
 }
 
@@ -281,7 +282,7 @@ TEST_F(RecorderCommandTest, DeinterlaceFragment) {
     w_.SetChecked(选择框反交错, c.ticked);
     w_.SetSelection(组合框反交错场, c.selection);
     ComposeDeinterlaceArg(app_);
-    EXPECT_EQ(app_.DeinterlaceArg, c.expected);
+    EXPECT_EQ(app_.fragments.DeinterlaceArg, c.expected);
   }
 }
 
@@ -318,7 +319,7 @@ TEST_F(RecorderCommandTest, MaximumRateOnlyForAVariableBitrate) {
     SCOPED_TRACE(c.mode_selection);
     w_.SetSelection(组合框选码率, c.mode_selection);
     const std::string args = ComposeRecorderArguments(app_, "out.mp4");
-    EXPECT_EQ(app_.MaxRateArg, c.expected);
+    EXPECT_EQ(app_.fragments.MaxRateArg, c.expected);
     EXPECT_EQ(args.find(" -maxrate ") != std::string::npos, *c.expected != '\0');
   }
 }
@@ -398,7 +399,7 @@ TEST_F(RecorderCommandTest, AQuoteInADeviceNameStaysInsideItsQuotes) {
     SetDevices(组合框1视频设备, {c.item});
     SetDevices(组合框2音频设备, {});
     const std::string args = ComposeRecorderArguments(app_, "out.mp4");
-    EXPECT_EQ(app_.VideoInputArg, std::string(" -f dshow -i video=") + c.argument);
+    EXPECT_EQ(app_.fragments.VideoInputArg, std::string(" -f dshow -i video=") + c.argument);
     const std::vector<std::string> argv = SplitCommandLine("ffmpeg.exe" + args);
     ASSERT_GE(argv.size(), 6u);
     EXPECT_EQ(argv[4], std::string("video=") + c.name);
@@ -435,7 +436,7 @@ TEST_F(RecorderCommandTest, BitrateModeCaptionIgnoresTypedRates) {
   w_.SetText(组合框码率值1, "3500k");
   SelectSource(false, true);
   ComposeRecorderArguments(app_, "out.mp4");
-  EXPECT_EQ(app_.BitrateArg, " -b:v 3500k -bufsize 3500k");
+  EXPECT_EQ(app_.fragments.BitrateArg, " -b:v 3500k -bufsize 3500k");
 }
 
 // The window as created, before start-up writes any selection.

@@ -54,7 +54,7 @@ TEST_F(RestoreTest, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(w_.Text(编辑框录制时长), "60");
   EXPECT_EQ(w_.Text(编辑框定时录制), "2024年5月1日8时30分15秒");
   EXPECT_EQ(w_.Period(时钟1定时录制), 0);
-  EXPECT_EQ(app_.DurationArg, "");
+  EXPECT_EQ(app_.fragments.DurationArg, "");
   EXPECT_TRUE(DeviceSideShown());
   EXPECT_TRUE(w_.Visible(透明标签3));
 }
@@ -181,7 +181,7 @@ TEST_P(DurationRestoreTest, ComposesTheDurationFragment) {
   w_.SetText(编辑框录制时长, std::string(c.minutes));
   ApplyRestoredSettings(app_);
   EXPECT_EQ(w_.Text(编辑框录制时长), c.minutes_after);
-  EXPECT_EQ(app_.DurationArg, c.duration_arg);
+  EXPECT_EQ(app_.fragments.DurationArg, c.duration_arg);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, DurationRestoreTest,
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, DurationRestoreTest,
 
 TEST_F(RestoreTest, ALoadedLimitIsComposedFromTheLoadedMinutes) {
   Import("[编辑框]\r\n编辑框录制时长=90\r\n[选择框]\r\n选择框1录制时长=真\r\n");
-  EXPECT_EQ(app_.DurationArg, " -t 5400");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 5400");
 }
 
 TEST_F(RestoreTest, ImportWithoutConfIniStillResetsTheScheduleBoxAndTheDuration) {
@@ -206,9 +206,9 @@ TEST_F(RestoreTest, ImportWithoutConfIniStillResetsTheScheduleBoxAndTheDuration)
   w_.SetText(编辑框录制时长, "2");
   w_.SetText(编辑框定时录制, "");
   sim_.SetLocalTime({2024, 5, 1, 9, 0, 0});
-  ASSERT_EQ(app_.DurationArg, "");
+  ASSERT_EQ(app_.fragments.DurationArg, "");
   ASSERT_TRUE(user_.Click(按钮1导入));
-  EXPECT_EQ(app_.DurationArg, " -t 120");
+  EXPECT_EQ(app_.fragments.DurationArg, " -t 120");
   EXPECT_EQ(w_.Text(编辑框定时录制), "2024年5月1日9时");
   EXPECT_EQ(w_.Text(编辑框录制时长), "2");
 }

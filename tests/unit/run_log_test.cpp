@@ -63,7 +63,7 @@ TEST_F(RunLogTest, AppendToLogGoesAfterTextTheUserTyped) {
 TEST_F(RunLogTest, EntryFollowsTextTheUserPutInPlaceOfTheLog) {
   Start();
   ASSERT_TRUE(user_.ReplaceText(编辑框1日志, "mine"));
-  AppendLogEntry(app_, "\r\nbody", 2, true);
+  AppendLogEntry(app_, "\r\nbody", kNewEntry);
   EXPECT_EQ(Log(), "mine\r\n\r\n2.2024年5月1日8时30分15秒\r\nbody");
 }
 
@@ -88,7 +88,7 @@ TEST_P(AppendLogEntryTest, BuildsTheEntry) {
   app_.LogCounter = c.counter_before;
   sim_.SetLocalTime(c.now);
   const std::string before = Log();
-  AppendLogEntry(app_, c.body, c.breaks, c.raise);
+  AppendLogEntry(app_, c.body, EntryForm{c.breaks, c.raise});
   EXPECT_EQ(Log(), before + c.appended);
   EXPECT_EQ(app_.LogCounter, c.counter_after);
 }
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunLogTest, EntryTakesTheTimeWhenItIsBuilt) {
   Start();
   sim_.events().Sleep(2500);
-  AppendLogEntry(app_, "", 2, true);
+  AppendLogEntry(app_, "", kNewEntry);
   EXPECT_TRUE(Log().ends_with("\r\n\r\n2.2024年5月1日8时30分17秒")) << Log();
 }
 
@@ -160,7 +160,7 @@ TEST_F(RunLogTest, ColoursHoldForTheWholeLogOverBlack) {
   EXPECT_EQ(kLogPinkRed, (Rgb{255, 80, 128}));
 
   SetLogColour(app_, kLogPinkRed);
-  AppendLogEntry(app_, "\r\nx", 3, true);
+  AppendLogEntry(app_, "\r\nx", kAlert);
   AppendToLog(app_, "\r\nplain");
   EXPECT_EQ(w_.TextColour(编辑框1日志), kLogPinkRed);
   SetLogColour(app_, kLogMagenta);
@@ -185,7 +185,7 @@ TEST_F(RunLogTest, ManyAppendsKeepEverything) {
     AppendToLog(app_, line);
     expected += line;
   }
-  for (int i = 0; i < 3000; ++i) AppendLogEntry(app_, "\r\n录制结束，关闭后台程序", 2, true);
+  for (int i = 0; i < 3000; ++i) AppendLogEntry(app_, "\r\n录制结束，关闭后台程序", kNewEntry);
   for (int i = 0; i < 3000; ++i) {
     expected +=
         "\r\n\r\n" + std::to_string(i + 2) + ".2024年5月1日8时30分15秒\r\n录制结束，关闭后台程序";

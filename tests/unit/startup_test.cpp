@@ -191,7 +191,7 @@ TEST_F(StartUpTest, ARestartRestoresLastIniWithTheStoredDeviceLists) {
   EXPECT_EQ(w2.Text(组合框1视频设备), "\"Capture 2\"");
   EXPECT_EQ(Items(w2, 组合框2音频设备), std::vector<std::string>{"\"Microphone (USB Audio)\""});
   EXPECT_TRUE(w2.Checked(选择框1录制时长));
-  EXPECT_EQ(app2.DurationArg, " -t 5400");
+  EXPECT_EQ(app2.fragments.DurationArg, " -t 5400");
   EXPECT_TRUE(w2.Checked(单选框rtmp));
   EXPECT_FALSE(w2.Checked(单选框设备));
   EXPECT_TRUE(w2.Visible(编辑框_推流地址));

@@ -89,12 +89,18 @@ ScriptRunner::ScriptRunner(App& app, ScriptMachine& machine, SimPlatform* sim, E
 
 const std::string* ScriptRunner::SharedText(std::string_view name) const {
   const std::pair<std::string_view, const std::string*> texts[] = {
-      {"RecorderPath", &app_.RecorderPath},     {"SourceArgs", &app_.SourceArgs},
-      {"VideoInputArg", &app_.VideoInputArg},   {"AudioInputArg", &app_.AudioInputArg},
-      {"FrameRateArg", &app_.FrameRateArg},     {"BitrateArg", &app_.BitrateArg},
-      {"MaxRateArg", &app_.MaxRateArg},         {"DurationArg", &app_.DurationArg},
-      {"DeinterlaceArg", &app_.DeinterlaceArg}, {"SearchTitle", &app_.SearchTitle},
-      {"SaveFolder", &app_.SaveFolder},         {"RunDirectory", &app_.RunDirectory},
+      {"RecorderPath", &app_.RecorderPath},
+      {"SourceArgs", &app_.fragments.SourceArgs},
+      {"VideoInputArg", &app_.fragments.VideoInputArg},
+      {"AudioInputArg", &app_.fragments.AudioInputArg},
+      {"FrameRateArg", &app_.fragments.FrameRateArg},
+      {"BitrateArg", &app_.fragments.BitrateArg},
+      {"MaxRateArg", &app_.fragments.MaxRateArg},
+      {"DurationArg", &app_.fragments.DurationArg},
+      {"DeinterlaceArg", &app_.fragments.DeinterlaceArg},
+      {"SearchTitle", &app_.SearchTitle},
+      {"SaveFolder", &app_.SaveFolder},
+      {"RunDirectory", &app_.RunDirectory},
   };
   for (const auto& [text_name, text] : texts) {
     if (text_name == name) return text;
