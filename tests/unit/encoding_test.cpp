@@ -101,15 +101,18 @@ TEST_F(EncodingTest, FailedConversionLeavesNothingBehind) {
   EXPECT_EQ(GbkToUtf8(*encoding_, "\xC4\xEA"), Utf8(u8"年"));
 }
 
+// iconv's descriptors keep their shift state between calls; Windows offers no such encoding here.
+#ifndef _WIN32
 TEST_F(EncodingTest, ShiftStateOfAFailedConversionDoesNotCarryOver) {
   // ISO-2022-JP keeps a shift state between calls; a failure leaves it shifted.
   const std::optional<std::string> fresh =
       encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本"));
-  if (!fresh) GTEST_SKIP() << "this system converts no ISO-2022-JP";
+  ASSERT_TRUE(fresh) << "iconv converts no ISO-2022-JP here, so the reset cannot be checked";
   EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本®")), std::nullopt);
   EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", "A"), "A");
   EXPECT_EQ(encoding_->Convert("UTF-8", "ISO-2022-JP", Utf8(u8"日本")), fresh);
 }
+#endif
 
 }  // namespace
 }  // namespace morvane

@@ -221,6 +221,9 @@ TEST(FormatGeneral6, HandlesNonFiniteValues) {
   EXPECT_EQ(FormatGeneral6(std::numeric_limits<double>::quiet_NaN()), "nan");
 }
 
+// The reference is glibc's printf, which prints exact digits and follows the rounding mode; other
+// C libraries (Windows') do not, so the comparison exists only where glibc is.
+#ifdef __GLIBC__
 // The C library's "%.6g" with its exponent widened to three digits.
 std::string ReferenceGeneral6(double value) {
   char buffer[64];
@@ -251,9 +254,6 @@ std::string ReferenceRoundedUp(double value) {
 }
 
 TEST(FormatGeneral6, AgreesWithTheCLibraryAcrossTheFloatRange) {
-#ifndef __GLIBC__
-  GTEST_SKIP() << "the reference is glibc's printf, which follows the rounding mode";
-#endif
   // Every float bit pattern at a fixed stride, positive and negative. The C library rounds exact
   // halves to even; there the result must be the one rounded away from zero.
   int compared = 0;
@@ -273,6 +273,7 @@ TEST(FormatGeneral6, AgreesWithTheCLibraryAcrossTheFloatRange) {
   }
   EXPECT_GT(compared, 0);
 }
+#endif
 
 // The duration text of a minutes text: minutes read as a float, times 60 in double precision,
 // stored as a float again, then written in the general format.

@@ -136,7 +136,9 @@ class X11WindowsTest : public testing::Test {
   }
 
   void SetUp() override {
-    if (server_ == nullptr) GTEST_SKIP() << "no X server: " << problem_;
+    // A build with Xlib is tested against a real server: no Xvfb is a failure, not a pass.
+    if (server_ == nullptr)
+      FAIL() << "no X server (scripts/install-deps installs Xvfb): " << problem_;
     display_ = XOpenDisplay(server_->name.c_str());
     ASSERT_NE(display_, nullptr) << server_->name;
     root_ = DefaultRootWindow(display_);
