@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -59,6 +60,18 @@ TEST(FromHostPathFailures, NoGbkFormOrNoUtf8Text) {
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
   EXPECT_EQ(FromHostPath(*encoding, Utf8(u8"/tmp/®.mp4")), std::nullopt);
   EXPECT_EQ(FromHostPath(*encoding, "/tmp/\xFF.mp4"), std::nullopt);
+}
+
+// The program's folder: where it was started from when argv[0] names a path (a link to it counts
+// as its own place), else the folder of the program file itself.
+TEST(ExecutableFolder, FollowsHowTheProgramWasStarted) {
+  namespace fs = std::filesystem;
+  EXPECT_EQ(ExecutableFolder("/opt/tools/morvane"), fs::path("/opt/tools"));
+  EXPECT_EQ(ExecutableFolder("/opt/tools/../bin/morvane"), fs::path("/opt/bin"));
+  EXPECT_EQ(ExecutableFolder("run/morvane"), (fs::current_path() / "run").lexically_normal());
+  const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_EQ(ExecutableFolder(), self);
+  EXPECT_EQ(ExecutableFolder("morvane"), self);  // found on the path: no place of its own
 }
 
 }  // namespace

@@ -19,4 +19,14 @@ std::optional<std::string> FromHostPath(Encoding& encoding, std::string_view hos
   return Utf8ToGbk(encoding, utf8);
 }
 
+std::filesystem::path ExecutableFolder(std::string_view started_as) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (started_as.find('/') != std::string_view::npos) {
+    return fs::absolute(fs::path(started_as), ec).lexically_normal().parent_path();
+  }
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path(ec) : self.parent_path();
+}
+
 }  // namespace morvane

@@ -2,6 +2,7 @@
 // backslashes, the system in UTF-8 with "/".
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,10 @@ std::optional<std::string> ToHostPath(Encoding& encoding, std::string_view gbk_p
 // The core form of a host path: UTF-8 becomes GBK and every "/" a backslash. nullopt when the
 // path is no UTF-8 text or has a character without a GBK form.
 std::optional<std::string> FromHostPath(Encoding& encoding, std::string_view host_path);
+
+// The folder of the running program: where `started_as` (argv[0]) lies when it names a path, so
+// that a symbolic link to the program counts as its own place; otherwise the folder of the
+// program file itself, or the current directory when even that cannot be read.
+std::filesystem::path ExecutableFolder(std::string_view started_as = {});
 
 }  // namespace morvane

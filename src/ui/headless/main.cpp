@@ -40,16 +40,6 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-// The folder of this executable, as it was started (a symlink to it counts as its own place).
-fs::path ExecutableFolder(const std::string& argv0) {
-  std::error_code ec;
-  if (argv0.find('/') != std::string::npos) {
-    return fs::absolute(argv0, ec).lexically_normal().parent_path();
-  }
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : self.parent_path();
-}
-
 // A file the driver is given (a script, a device listing), read whole: any file that can be read,
 // a pipe such as a shell's <(...) included, unlike the settings files of the tool.
 std::optional<std::string> ReadInputFile(const std::string& path) {
@@ -238,6 +228,7 @@ int main(int argc, char** argv) {
     App app(posix.platform(), *run_directory);
     PosixMachine machine(posix, native.get());
     ScriptRunner runner(app, machine, nullptr, posix.encoding(), std::cout);
+    runner.SetInterrupted([&posix] { return posix.events().TerminationSignal() != 0; });
     const int status = RunScript(app, runner, script, script_path,
                                  [&posix] { return posix.events().TerminationSignal(); });
     std::cout.flush();

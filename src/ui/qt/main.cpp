@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/posix/paths.h"
 #include "ui/qt/qt_tool.h"
 
 int main(int argc, char** argv) {

@@ -24,13 +24,6 @@ PosixOptions PlatformOptions(const QtToolOptions& options, Dialogs& dialogs) {
 
 }  // namespace
 
-std::filesystem::path ExecutableFolder() {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-  return QCoreApplication::applicationDirPath().toStdString();
-}
-
 QtTool::QtTool(const QtToolOptions& options)
     : options_(options), posix_(PlatformOptions(options, dialogs_)) {
   dialogs_.Attach(&posix_.platform().files, &posix_.encoding());

@@ -70,7 +70,4 @@ class QtTool {
   QMetaObject::Connection before_sleep_;
 };
 
-// The folder of the running executable.
-std::filesystem::path ExecutableFolder();
-
 }  // namespace morvane

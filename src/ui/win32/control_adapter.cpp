@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/win32/win32_text.h"
-#include "ui/win32/adapters.h"
 #include "ui/win32/window_ids.h"
 
 // After <windows.h>, which it needs.
@@ -123,29 +122,6 @@ LRESULT CALLBACK ControlAdapter::SubclassProc(HWND hwnd, UINT message, WPARAM wp
     return *handled;
   }
   return ::DefSubclassProc(hwnd, message, wparam, lparam);
-}
-
-std::unique_ptr<ControlAdapter> MakeControlAdapter(AdapterHost& host, Ctl c) {
-  switch (host.model.Control(c).kind) {
-    case Kind::kTabControl:
-      return std::make_unique<TabAdapter>(host, c);
-    case Kind::kGroupBox:
-      return std::make_unique<GroupBoxAdapter>(host, c);
-    case Kind::kButton:
-      return std::make_unique<ButtonAdapter>(host, c);
-    case Kind::kCheckBox:
-    case Kind::kRadioButton:
-      return std::make_unique<CheckAdapter>(host, c);
-    case Kind::kEditBox:
-      return std::make_unique<EditAdapter>(host, c);
-    case Kind::kComboBox:
-      return std::make_unique<ComboAdapter>(host, c);
-    case Kind::kLabel:
-    case Kind::kTransparentLabel:
-      return std::make_unique<LabelAdapter>(host, c);
-    default:
-      return nullptr;
-  }
 }
 
 }  // namespace morvane

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "ui/win32/gdi.h"
+
 namespace morvane {
 namespace {
 
@@ -29,9 +31,8 @@ constexpr int kPerMonitorAware = 2;
 }  // namespace
 
 int SystemDpi() {
-  HDC screen = ::GetDC(nullptr);
-  const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-  ::ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : kBaseDpi;
 }
 
@@ -111,34 +112,35 @@ void FontFaces::Enumerate() {
   enumerated_ = true;
   LOGFONTW all{};
   all.lfCharSet = DEFAULT_CHARSET;
-  HDC screen = ::GetDC(nullptr);
-  ::EnumFontFamiliesExW(screen, &all, OnFace, reinterpret_cast<LPARAM>(&faces_), 0);
-  ::ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  ::EnumFontFamiliesExW(screen.get(), &all, OnFace, reinterpret_cast<LPARAM>(&faces_), 0);
 }
 
 std::wstring FontFaces::BestCjkFace() {
   if (best_cjk_known_) return best_cjk_;
   best_cjk_known_ = true;
   constexpr int kHeight = 16;
-  HDC screen = ::GetDC(nullptr);
+  const WindowDc screen(nullptr);
   long best_score = std::numeric_limits<long>::max();
   for (const auto& [face, gb2312] : faces_) {
     if (!gb2312) continue;
-    HFONT font = ::CreateFontW(-kHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-    if (font == nullptr) continue;
-    HGDIOBJ old = ::SelectObject(screen, font);
+    const ScopedFont font(::CreateFontW(
+        -kHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+    if (!font) continue;
     SIZE ideograph{};
     SIZE blank{};
     SIZE digit{};
     TEXTMETRICW metrics{};
-    const bool measured = ::GetTextExtentPoint32W(screen, L"音", 1, &ideograph) &&
-                          ::GetTextExtentPoint32W(screen, L" ", 1, &blank) &&
-                          ::GetTextExtentPoint32W(screen, L"0", 1, &digit) &&
-                          ::GetTextMetricsW(screen, &metrics);
-    ::SelectObject(screen, old);
-    ::DeleteObject(font);
+    bool measured = false;
+    {
+      // Put back before the font goes.
+      const SelectedObject selected(screen.get(), font.get());
+      measured = ::GetTextExtentPoint32W(screen.get(), L"音", 1, &ideograph) &&
+                 ::GetTextExtentPoint32W(screen.get(), L" ", 1, &blank) &&
+                 ::GetTextExtentPoint32W(screen.get(), L"0", 1, &digit) &&
+                 ::GetTextMetricsW(screen.get(), &metrics);
+    }
     if (!measured || ideograph.cx <= 0) continue;
     // Half-width blanks and digits against the ideograph, ideographs no wider than the character
     // height, and lines no taller than it, as in SimSun.
@@ -150,7 +152,6 @@ std::wstring FontFaces::BestCjkFace() {
       best_cjk_ = face;
     }
   }
-  ::ReleaseDC(nullptr, screen);
   return best_cjk_;
 }
 
