@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/posix_processes.h"
 #include "posix_platform_fixture.h"
 
 namespace morvane {
@@ -137,6 +138,28 @@ TEST_F(PosixPlatformTest, TerminateProcessEndsAHiddenChild) {
 TEST_F(PosixPlatformTest, TerminateProcessRefusesIdsThatNameGroups) {
   EXPECT_FALSE(platform().processes.TerminateProcess(0));
   EXPECT_FALSE(platform().processes.TerminateProcess(0xFFFFFFFFu));
+}
+
+// One claim per folder while its holder lives, whatever path leads to the folder; another folder
+// is free, and a claim ends with its holder.
+TEST_F(PosixPlatformTest, ClaimingAFolderTellsOfAnotherCopy) {
+  fs::create_directories(root_ / "run");
+  fs::create_directories(root_ / "other");
+  fs::create_directory_symlink(root_ / "run", root_ / "link");
+  const std::string run = Gbk(root_ / "run");
+  {
+    ChildRegistry children;
+    PosixProcesses first(posix_->encoding(), children);
+    ASSERT_TRUE(first.ClaimFolder(run));
+    PosixProcesses second(posix_->encoding(), children);
+    EXPECT_FALSE(second.ClaimFolder(run));
+    EXPECT_FALSE(second.ClaimFolder(run + "\\"));
+    EXPECT_FALSE(second.ClaimFolder(Gbk(root_ / "link")));
+    EXPECT_TRUE(second.ClaimFolder(Gbk(root_ / "other")));
+  }
+  ChildRegistry children;
+  PosixProcesses later(posix_->encoding(), children);
+  EXPECT_TRUE(later.ClaimFolder(run));
 }
 
 TEST_F(PosixPlatformTest, CaptureConvertsTheCommandToUtf8) {

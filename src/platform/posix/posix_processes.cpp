@@ -216,7 +216,14 @@ std::optional<std::vector<std::string>> DirectCommand(std::string_view command_u
 }
 
 bool PosixProcesses::ClaimFolder(std::string_view folder) {
-  const std::string name = FolderClaimName(folder, /*windows_spelling=*/false);
+  // The folder itself, whatever link or spelling led to it.
+  std::string place(folder);
+  if (const std::optional<std::string> host = ToHostPath(encoding_, folder)) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(*host, ec);
+    place = ec ? *host : real.string();
+  }
+  const std::string name = FolderClaimName(place, /*windows_spelling=*/false);
   UniqueFd claim = AboveStandardFds(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (claim.get() < 0) return true;
   sockaddr_un address{};
