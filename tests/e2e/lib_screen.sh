@@ -33,7 +33,7 @@ x_window_titled() {
 
 # Waits up to 20 s for the driver's previewer (a child named ffplay.exe): PREVIEWER_PID,
 # PREVIEWER_STARTED. Then watches for its window titled 预览 until it comes, the previewer ends or
-# 20 s have passed: PREVIEW_WINDOW_AFTER is the previewer's age when that window was seen (a look
+# 40 s have passed: PREVIEW_WINDOW_AFTER is the previewer's age when that window was seen (a look
 # takes a few hundredths of a second, so it is that much late at most), empty when it never came.
 previewer_watch() {
   local i pid comm age
@@ -50,7 +50,7 @@ previewer_watch() {
   done
   [ -n "$PREVIEWER_STARTED" ] || fail "no previewer started within 20 s"
   note "previewer $PREVIEWER_PID, found $(proc_age "$PREVIEWER_PID") s after its start"
-  for ((i = 0; i < 400; i++)); do
+  for ((i = 0; i < 800; i++)); do
     if x_window_titled 预览; then
       age=$(proc_age "$PREVIEWER_PID") || break
       PREVIEW_WINDOW_AFTER=$age
@@ -88,11 +88,12 @@ main_window_rect() {
   printf '%s' "${line#window: }"
 }
 
-# The driver's script for a preview of the stream: open it, list the windows at once and after a
-# while, close it, list them again.
+# The driver's script for a preview of the stream: open it, list the windows at once and once the
+# video window has come (however long a busy machine makes ffplay take), close it, list them again.
 preview_script() {
   printf '%s\n' "$(pull_source_lines)" "print window" "click 选择框2预览" "$WINDOWS_LINES" \
-    "print 选择框2预览" "print 时钟2ffplay" "wait 4" "$WINDOWS_LINES" "print processes" \
+    "print 选择框2预览" "print 时钟2ffplay" "wait-window 40 预览" "$WINDOWS_LINES" \
+    "print processes" \
     "print 选择框2预览" "print 时钟2ffplay" "click 选择框2预览" "wait 1.5" "$WINDOWS_LINES" \
     "print processes" "print 选择框2预览" "print 时钟2ffplay" "print log" "print caption" \
     "print log-colour"

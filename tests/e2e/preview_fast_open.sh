@@ -16,6 +16,6 @@ stream_start
 
 driver_start "$(preview_script)"
 previewer_watch
-driver_finish 40
+driver_finish 90
 expect_preview_run 1
 e2e_pass

@@ -139,12 +139,15 @@ std::string CaptureConsoleOutputWin32(std::string_view command, std::chrono::mil
   while (true) {
     if (const DWORD waiting = BytesWaiting(read_end.get()); waiting > 0) {
       ReadWaiting(read_end.get(), waiting, output);
-    } else {
-      DWORD code = STILL_ACTIVE;
-      if (!::GetExitCodeProcess(process.get(), &code) || code != STILL_ACTIVE) {
-        ended = true;
-        break;
-      }
+      // More may be waiting already: a pause per read would make a long listing take a timer
+      // tick (up to 16 ms) per pipe-full, enough to run past the bound on a slow or busy system.
+      if (past_bound()) break;
+      continue;
+    }
+    DWORD code = STILL_ACTIVE;
+    if (!::GetExitCodeProcess(process.get(), &code) || code != STILL_ACTIVE) {
+      ended = true;
+      break;
     }
     if (past_bound()) break;
     ::Sleep(1);

@@ -1,7 +1,9 @@
 #include "ui/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "app/app.h"
@@ -164,6 +166,20 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& error) {
   return RunCommand(command, rest, error);
 }
 
+bool ScriptRunner::WaitForWindow(std::string_view title_gbk, int64_t ms) {
+  Platform& platform = app_.platform;
+  const int64_t deadline = platform.clock.MonotonicMs() + ms;
+  for (;;) {
+    for (WindowHandle window : platform.windows.ListVisibleWindows()) {
+      if (FindText(platform.windows.GetWindowTitle(window), title_gbk) != -1) return true;
+    }
+    const int64_t now = platform.clock.MonotonicMs();
+    if (now >= deadline || (interrupted_ && interrupted_())) return false;
+    // A tenth of a second between looks; the tool's timers run meanwhile, as in a plain wait.
+    platform.events.DelayWithEvents(static_cast<int>(std::min<int64_t>(100, deadline - now)));
+  }
+}
+
 bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, std::string& error) {
   WindowModel& w = app_.window;
   if (command == "print") return Print(rest, error);
@@ -184,6 +200,25 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
       return false;
     }
     app_.platform.events.DelayWithEvents(static_cast<int>(std::llround(seconds * 1000)));
+    return true;
+  }
+  if (command == "wait-window") {
+    // "wait-window SECONDS TITLE": bounded by SECONDS, over as soon as the window is there.
+    const std::size_t blank = rest.find(' ');
+    double seconds = 0;
+    const std::string_view number = rest.substr(0, blank);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    std::string title;
+    std::optional<std::string> gbk;
+    if (ec != std::errc() || end != number.data() + number.size() || seconds < 0 ||
+        blank == std::string_view::npos || !DecodeEscapes(rest.substr(blank + 1), title) ||
+        title.empty() || !(gbk = Utf8ToGbk(encoding_, title))) {
+      error = "wait-window takes a number of seconds and a title";
+      return false;
+    }
+    if (!WaitForWindow(*gbk, std::llround(seconds * 1000))) {
+      out_ << "note: no window titled " << title << " came\n";
+    }
     return true;
   }
   if (command == "close") {

@@ -1,6 +1,8 @@
 // The script language of the headless driver: one command a line, user actions, waits and prints.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +46,8 @@ class ScriptRunner {
 
   // Runs one line (UTF-8); false with `error` set when the line is no valid command.
   bool RunLine(std::string_view line, std::string& error);
+  // Tells a wait for an outcome that the process is asked to end, so that it stops at once.
+  void SetInterrupted(std::function<bool()> interrupted) { interrupted_ = std::move(interrupted); }
 
  private:
   bool RunCommand(std::string_view command, std::string_view rest, std::string& error);
@@ -52,12 +56,16 @@ class ScriptRunner {
   // The shared text of that name (RecorderPath, DurationArg, SearchTitle, ...), or null.
   const std::string* SharedText(std::string_view name) const;
   std::string Utf8(std::string_view gbk);
+  // Lets time pass until a visible window's title contains `title_gbk`, at most `ms`; false when
+  // none came.
+  bool WaitForWindow(std::string_view title_gbk, int64_t ms);
 
   App& app_;
   ScriptMachine& machine_;
   SimPlatform* sim_;
   Encoding& encoding_;
   std::ostream& out_;
+  std::function<bool()> interrupted_;
 };
 
 // Decodes the C escapes \r \n \t \\ \" of a script text; false on any other escape.
