@@ -247,6 +247,11 @@ pass "recording of $duration s"
 
 # ---- Stop ----
 start_stream
+# The page of the source and the file: a control on another page takes no input.
+url_before=$(drive text 编辑框_推流地址)
+drive settext 编辑框_推流地址 "rtmp://127.0.0.1:1/elsewhere"
+expect "a control of another page keeps its text" "$(drive text 编辑框_推流地址)" "$url_before"
+drive tab 1
 drive settext 编辑框_推流地址 "$STREAM_URL"
 # A name typed key by key into the emptied box: ".mp4" comes after the first key and the caret
 # stays in front of it; the blank in the name reaches the recorder inside quotes.
