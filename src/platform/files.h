@@ -1,9 +1,11 @@
 // Files, by GBK path with backslashes, absolute or relative to the current directory.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -19,6 +21,18 @@ class Files {
   virtual bool WriteFile(std::string_view path, std::string_view bytes) = 0;
   virtual std::string CurrentDirectory() = 0;
   virtual bool SetCurrentDirectory(std::string_view path) = 0;
+
+  // The bytes this user may still write on the volume that holds `folder`; nullopt when the
+  // system cannot tell (a share that reports no size, a folder that is not there).
+  virtual std::optional<uint64_t> FreeSpace(std::string_view folder) = 0;
+  // Creates the folder and its missing parents; true when it is there afterwards.
+  virtual bool CreateFolder(std::string_view path) = 0;
+  // The names of the plain files in `folder`, sub-folders left out, in no set order.
+  virtual std::vector<std::string> ListFiles(std::string_view folder) = 0;
+  // Removes a file; true when it is gone afterwards.
+  virtual bool RemoveFile(std::string_view path) = 0;
+  // Renames a file; false, with nothing changed, when `to` exists already or `from` does not.
+  virtual bool RenameFile(std::string_view from, std::string_view to) = 0;
 };
 
 }  // namespace morvane

@@ -222,4 +222,48 @@ bool WriteHostFileAtomically(const std::filesystem::path& path, std::string_view
 
 #endif  // _WIN32
 
+std::vector<std::string> ListHostFiles(const std::filesystem::path& folder) noexcept try {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code type_error;
+    if (!it->is_regular_file(type_error)) continue;
+    const std::u8string name = it->path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
+  return names;
+} catch (...) {
+  return {};
+}
+
+bool CreateHostFolder(const std::filesystem::path& folder) noexcept try {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
+} catch (...) {
+  return false;
+}
+
+bool RemoveHostFile(const std::filesystem::path& path) noexcept try {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return true;
+  if (std::filesystem::is_directory(status)) return false;
+  return std::filesystem::remove(path, ec) && !ec;
+} catch (...) {
+  return false;
+}
+
+bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to) noexcept
+    try {
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return false;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec))) return false;
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+} catch (...) {
+  return false;
+}
+
 }  // namespace morvane

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -28,6 +29,16 @@ std::optional<std::string> ReadHostFile(const std::filesystem::path& path) noexc
 // is no regular file is left alone and the write fails. The file keeps its permission bits.
 // `before_rename`, when given, runs once the temporary file is complete (tests stop the process
 // there).
+// The names of the regular files in `folder` (links to regular files included), in UTF-8; empty
+// when it cannot be read.
+std::vector<std::string> ListHostFiles(const std::filesystem::path& folder) noexcept;
+// Creates the folder and its parents; true when it is a folder afterwards.
+bool CreateHostFolder(const std::filesystem::path& folder) noexcept;
+// Removes a file (not a folder); true when nothing is left by that name.
+bool RemoveHostFile(const std::filesystem::path& path) noexcept;
+// Renames without replacing: false when `to` exists or the rename fails.
+bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
+
 bool WriteHostFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                              const std::function<void()>& before_rename = {}) noexcept;
 

@@ -317,6 +317,7 @@ TEST(IniSetValue, BuildsTheSettingsFileOfAFirstSave) {
       {"编辑框", "编辑框定时录制", "2024年5月1日8时30分15秒"},
       {"编辑框", "编辑框_断流延时", "5"},
       {"编辑框", "编辑框_推流地址", ""},
+      {"编辑框", "编辑框_最低空间", "500"},
       {"组合框", "组合框反交错场", "上场优先<|>0<||>下场优先<|>1<||>自动<|>-1<||>-1<|>"},
       {"组合框", "组合框码率值2",
        "1000k<|>0<||>2000k<|>0<||>3000k<|>0<||>4000k<|>0<||>5000k<|>0<||>6000k<|>0<||>7000k<|>0<|"
@@ -333,6 +334,7 @@ TEST(IniSetValue, BuildsTheSettingsFileOfAFirstSave) {
       {"选择框", "选择框1录制时长", "假"},
       {"选择框", "选择框_定时录制", "假"},
       {"选择框", "选择框反交错", "假"},
+      {"选择框", "选择框_低空间停止", "真"},
   };
   const std::string expected(kFirstSaveFile);
 
@@ -375,6 +377,12 @@ class MemoryFiles : public Files {
   }
   std::string CurrentDirectory() override { return "C:\\morvane"; }
   bool SetCurrentDirectory(std::string_view) override { return false; }
+  // The profile engine needs none of these.
+  std::optional<uint64_t> FreeSpace(std::string_view) override { return std::nullopt; }
+  bool CreateFolder(std::string_view) override { return false; }
+  std::vector<std::string> ListFiles(std::string_view) override { return {}; }
+  bool RemoveFile(std::string_view) override { return false; }
+  bool RenameFile(std::string_view, std::string_view) override { return false; }
 };
 
 constexpr std::string_view kConf = "C:\\morvane\\conf.ini";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/posix/posix_processes.h"
 #include "posix_platform_fixture.h"
 
@@ -394,6 +396,38 @@ TEST_F(PosixPlatformTest, WindowsAreShownForTheProcessThatOwnsThem) {
 }
 
 // ---- Files ----
+
+// The folder work of the recordings' safeguards: free space, a folder of its own, its files,
+// removing and renaming without ever replacing.
+TEST_F(PosixPlatformTest, FilesMeasureCreateListRemoveAndRename) {
+  Files& files = platform().files;
+  const std::string base = Gbk(root_);
+  const std::optional<uint64_t> free = files.FreeSpace(base);
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(files.FreeSpace(base + "\\no such folder"), std::nullopt);
+  EXPECT_EQ(files.FreeSpace("\\proc"), std::nullopt);  // a file system without blocks
+
+  const std::string logs = base + "\\记录\\logs";
+  ASSERT_TRUE(files.CreateFolder(logs));
+  EXPECT_TRUE(files.CreateFolder(logs));  // there already
+  ASSERT_TRUE(files.WriteFile(logs + "\\a.log", "a"));
+  ASSERT_TRUE(files.WriteFile(logs + "\\录.log", "b"));
+  ASSERT_TRUE(files.CreateFolder(logs + "\\sub"));
+  std::vector<std::string> names = files.ListFiles(logs);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.log", "录.log"}));
+  EXPECT_TRUE(files.ListFiles(base + "\\none").empty());
+
+  EXPECT_FALSE(files.RenameFile(logs + "\\a.log", logs + "\\录.log"));  // never replaces
+  EXPECT_EQ(files.ReadFile(logs + "\\录.log"), "b");
+  EXPECT_TRUE(files.RenameFile(logs + "\\a.log", logs + "\\c.log"));
+  EXPECT_FALSE(files.Exists(logs + "\\a.log"));
+  EXPECT_TRUE(files.RemoveFile(logs + "\\c.log"));
+  EXPECT_TRUE(files.RemoveFile(logs + "\\c.log"));  // gone already
+  EXPECT_FALSE(files.RemoveFile(logs + "\\sub"));   // a folder is no file
+  EXPECT_FALSE(files.Exists(logs + "\\c.log"));
+}
 
 TEST_F(PosixPlatformTest, FilesUseTranslatedPaths) {
   Files& files = platform().files;

@@ -21,6 +21,11 @@ class FolderOnlyFiles final : public Files {
     current = std::string(path);
     return true;
   }
+  std::optional<uint64_t> FreeSpace(std::string_view) override { return std::nullopt; }
+  bool CreateFolder(std::string_view) override { return false; }
+  std::vector<std::string> ListFiles(std::string_view) override { return {}; }
+  bool RemoveFile(std::string_view) override { return false; }
+  bool RenameFile(std::string_view, std::string_view) override { return false; }
 
   std::string current = "\\home\\u\\run";
   std::vector<std::string> moves;

@@ -78,6 +78,16 @@ TEST_F(SimPlatformTest, FilesReadAndWriteThroughTheMapping) {
   EXPECT_FALSE(sim_.files().WriteFile(R"(E:\nowhere\conf.ini)", "x"));
 }
 
+TEST_F(SimPlatformTest, FreeSpaceIsWhatTheMachineGivesTheDrive) {
+  Files& files = sim_.platform().files;
+  EXPECT_GT(files.FreeSpace("D:\\Capture").value_or(0), uint64_t{1} << 30);
+  sim_.machine().SetFreeSpace('e', 300u << 20);
+  sim_.machine().SetFreeSpace('F', std::nullopt);
+  EXPECT_EQ(files.FreeSpace("E:\\Media"), uint64_t{300} << 20);
+  EXPECT_EQ(files.FreeSpace("F:\\Share"), std::nullopt);
+  EXPECT_GT(files.FreeSpace(".").value_or(0), uint64_t{1} << 30);  // the current folder, on D:
+}
+
 TEST_F(SimPlatformTest, ExistsFindsFilesFoldersAndWildcards) {
   Put("a.mp4");
   Put("ffmpeg.exe");

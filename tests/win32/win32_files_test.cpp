@@ -34,6 +34,32 @@ class Win32FilesTest : public testing::Test {
   Win32Files files_;
 };
 
+// The folder work of the recordings' safeguards: free space, a folder of its own, its files,
+// removing and renaming without ever replacing.
+TEST_F(Win32FilesTest, FilesMeasureCreateListRemoveAndRename) {
+  const std::optional<uint64_t> free = files_.FreeSpace(dir_ / "");
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(files_.FreeSpace(dir_ / "no such folder"), std::nullopt);
+
+  const std::string logs = dir_ / "记录\\logs";
+  ASSERT_TRUE(files_.CreateFolder(logs));
+  EXPECT_TRUE(files_.CreateFolder(logs));
+  ASSERT_TRUE(files_.WriteFile(logs + "\\a.log", "a"));
+  ASSERT_TRUE(files_.WriteFile(logs + "\\录.log", "b"));
+  ASSERT_TRUE(files_.CreateFolder(logs + "\\sub"));
+  std::vector<std::string> names = files_.ListFiles(logs);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.log", "录.log"}));
+
+  EXPECT_FALSE(files_.RenameFile(logs + "\\a.log", logs + "\\录.log"));
+  EXPECT_EQ(files_.ReadFile(logs + "\\录.log"), "b");
+  EXPECT_TRUE(files_.RenameFile(logs + "\\a.log", logs + "\\c.log"));
+  EXPECT_TRUE(files_.RemoveFile(logs + "\\c.log"));
+  EXPECT_TRUE(files_.RemoveFile(logs + "\\c.log"));
+  EXPECT_FALSE(files_.Exists(logs + "\\c.log"));
+}
+
 TEST_F(Win32FilesTest, FilesAndFoldersExist) {
   ASSERT_TRUE(test::PutFile(dir_ / "clip.mp4"));
   ASSERT_TRUE(::CreateDirectoryA((dir_ / "show.mp4").c_str(), nullptr));

@@ -1,5 +1,6 @@
 #include "platform/posix/posix_files.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,54 @@ std::string PosixFiles::CurrentDirectory() noexcept try {
 bool PosixFiles::SetCurrentDirectory(std::string_view path) noexcept try {
   const std::optional<std::string> host = ToHostPath(encoding_, path);
   return host && !host->empty() && ::chdir(host->c_str()) == 0;
+} catch (...) {
+  return false;
+}
+
+std::optional<uint64_t> PosixFiles::FreeSpace(std::string_view folder) noexcept try {
+  const std::optional<std::string> host = ToHostPath(encoding_, folder);
+  if (!host) return std::nullopt;
+  struct statvfs volume {};
+  if (::statvfs(host->empty() ? "." : host->c_str(), &volume) != 0 || volume.f_blocks == 0) {
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(volume.f_bavail) * volume.f_frsize;
+} catch (...) {
+  return std::nullopt;
+}
+
+bool PosixFiles::CreateFolder(std::string_view path) noexcept try {
+  const std::optional<std::string> host = ToHostPath(encoding_, path);
+  return host && !host->empty() && CreateHostFolder(*host);
+} catch (...) {
+  return false;
+}
+
+std::vector<std::string> PosixFiles::ListFiles(std::string_view folder) noexcept try {
+  const std::optional<std::string> host = ToHostPath(encoding_, folder);
+  std::vector<std::string> names;
+  if (!host) return names;
+  for (const std::string& name : ListHostFiles(host->empty() ? "." : *host)) {
+    // A name without a GBK form cannot be named by the tool, so it is not listed.
+    if (std::optional<std::string> gbk = FromHostPath(encoding_, name)) names.push_back(*gbk);
+  }
+  return names;
+} catch (...) {
+  return {};
+}
+
+bool PosixFiles::RemoveFile(std::string_view path) noexcept try {
+  const std::optional<std::string> host = ToHostPath(encoding_, path);
+  return host && !host->empty() && RemoveHostFile(*host);
+} catch (...) {
+  return false;
+}
+
+bool PosixFiles::RenameFile(std::string_view from, std::string_view to) noexcept try {
+  const std::optional<std::string> host_from = ToHostPath(encoding_, from);
+  const std::optional<std::string> host_to = ToHostPath(encoding_, to);
+  return host_from && host_to && !host_from->empty() && !host_to->empty() &&
+         RenameHostFile(*host_from, *host_to);
 } catch (...) {
   return false;
 }

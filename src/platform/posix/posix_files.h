@@ -20,6 +20,13 @@ class PosixFiles final : public Files {
   // The process's working directory in core form; empty when it has no GBK form.
   std::string CurrentDirectory() noexcept override;
   bool SetCurrentDirectory(std::string_view path) noexcept override;
+  // statvfs: the blocks free to unprivileged users; nullopt for a file system that reports no
+  // blocks at all (some network and virtual file systems).
+  std::optional<uint64_t> FreeSpace(std::string_view folder) noexcept override;
+  bool CreateFolder(std::string_view path) noexcept override;
+  std::vector<std::string> ListFiles(std::string_view folder) noexcept override;
+  bool RemoveFile(std::string_view path) noexcept override;
+  bool RenameFile(std::string_view from, std::string_view to) noexcept override;
 
  private:
   Encoding& encoding_;

@@ -90,6 +90,27 @@ const SimProgram* SimMachine::ProgramFor(std::string_view exe_name) const {
   return nullptr;
 }
 
+namespace {
+// What a drive without a set free space has: far more than any recording needs.
+constexpr uint64_t kPlentyOfSpace = uint64_t{100} << 30;
+char DriveLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+void SimMachine::SetFreeSpace(char drive, std::optional<uint64_t> bytes) {
+  drive = DriveLetter(drive);
+  std::erase_if(free_space_, [&](const auto& entry) { return entry.first == drive; });
+  free_space_.emplace_back(drive, bytes);
+}
+
+std::optional<uint64_t> SimMachine::FreeSpace(std::string_view absolute_path) const {
+  if (absolute_path.empty()) return kPlentyOfSpace;
+  const char drive = DriveLetter(absolute_path[0]);
+  for (const auto& [letter, bytes] : free_space_) {
+    if (letter == drive) return bytes;
+  }
+  return kPlentyOfSpace;
+}
+
 bool SimMachine::ClaimName(std::string name) {
   if (std::find(claimed_names_.begin(), claimed_names_.end(), name) != claimed_names_.end()) {
     return false;

@@ -95,6 +95,11 @@ class SimMachine {
   // The process goes, with its windows and whatever it meant to do later.
   void EndProcess(uint32_t pid);
 
+  // Free space by drive letter: what a volume reports, or nullopt for one that reports nothing
+  // (a share). A drive not set has plenty.
+  void SetFreeSpace(char drive, std::optional<uint64_t> bytes);
+  std::optional<uint64_t> FreeSpace(std::string_view absolute_path) const;
+
   // A name claimed for the machine's life (a copy of the tool and its folder); false when it was
   // claimed before.
   bool ClaimName(std::string name);
@@ -127,6 +132,7 @@ class SimMachine {
   std::vector<SimWindow> windows_;
   std::vector<Happening> happenings_;
   std::vector<std::string> claimed_names_;
+  std::vector<std::pair<char, std::optional<uint64_t>>> free_space_;
   uint32_t next_pid_ = 1000;
   WindowHandle next_window_ = 0x10010;
 };

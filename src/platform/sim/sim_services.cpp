@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/encoding.h"
 #include "platform/folder_claim.h"
 #include "platform/host_files.h"
 #include "text/command_line.h"
@@ -70,6 +71,38 @@ bool SimProcesses::TerminateProcess(ProcessId pid) {
                                  [&](const SimProcess& p) { return p.pid == pid; });
   if (found) m_.EndProcess(pid);
   return found;
+}
+
+std::optional<uint64_t> SimFiles::FreeSpace(std::string_view folder) {
+  return m_.FreeSpace(m_.Absolute(folder));
+}
+
+bool SimFiles::CreateFolder(std::string_view path) {
+  std::optional<std::filesystem::path> host = m_.HostPath(path);
+  return host && CreateHostFolder(*host);
+}
+
+std::vector<std::string> SimFiles::ListFiles(std::string_view folder) {
+  std::vector<std::string> names;
+  std::optional<std::filesystem::path> host = m_.HostPath(folder);
+  if (!host) return names;
+  for (const std::string& name : ListHostFiles(*host)) {
+    if (std::optional<std::string> gbk = m_.encoding().Convert("UTF-8", "GBK", name)) {
+      names.push_back(*gbk);
+    }
+  }
+  return names;
+}
+
+bool SimFiles::RemoveFile(std::string_view path) {
+  std::optional<std::filesystem::path> host = m_.HostPath(path);
+  return host && RemoveHostFile(*host);
+}
+
+bool SimFiles::RenameFile(std::string_view from, std::string_view to) {
+  std::optional<std::filesystem::path> host_from = m_.HostPath(from);
+  std::optional<std::filesystem::path> host_to = m_.HostPath(to);
+  return host_from && host_to && RenameHostFile(*host_from, *host_to);
 }
 
 bool SimProcesses::ClaimFolder(std::string_view folder) {

@@ -35,6 +35,12 @@ class SimFiles final : public Files {
   bool WriteFile(std::string_view path, std::string_view bytes) override;
   std::string CurrentDirectory() override { return m_.current_directory(); }
   bool SetCurrentDirectory(std::string_view path) override;
+  // The free space the machine gives the folder's drive (SimMachine::SetFreeSpace).
+  std::optional<uint64_t> FreeSpace(std::string_view folder) override;
+  bool CreateFolder(std::string_view path) override;
+  std::vector<std::string> ListFiles(std::string_view folder) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RenameFile(std::string_view from, std::string_view to) override;
 
  private:
   SimMachine& m_;

@@ -4,22 +4,11 @@
 #include "platform/win32/scoped_handle.h"
 #include "platform/win32/win32_platform.h"
 #include "text/gbk_text.h"
+#include "text/path_text.h"
 
 namespace morvane {
 
 namespace {
-
-// The folder part of a GBK path: everything before its last backslash or slash, "." when it has
-// none. A second byte 0x5C of a double-byte character is no separator.
-std::string FolderOf(std::string_view path) {
-  const int last = std::max(FindLastText(path, "\\"), FindLastText(path, "/"));
-  if (last < 1) return ".";
-  if (last == 1) return std::string(path.substr(0, 1));  // "\name": the root of the drive
-  const std::string_view folder = path.substr(0, static_cast<std::size_t>(last) - 1);
-  // "C:\name" keeps its backslash: "C:" alone would be the drive's current folder.
-  if (folder.size() == 2 && folder[1] == ':') return std::string(path.substr(0, 3));
-  return std::string(folder);
-}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -88,6 +77,53 @@ std::string Win32Files::CurrentDirectory() {
 
 bool Win32Files::SetCurrentDirectory(std::string_view path) {
   return ::SetCurrentDirectoryA(std::string(path).c_str()) != FALSE;
+}
+
+std::optional<uint64_t> Win32Files::FreeSpace(std::string_view folder) {
+  ULARGE_INTEGER available{};
+  ULARGE_INTEGER total{};
+  const std::string where = folder.empty() ? std::string(".") : std::string(folder);
+  if (!::GetDiskFreeSpaceExA(where.c_str(), &available, &total, nullptr) || total.QuadPart == 0) {
+    return std::nullopt;
+  }
+  return available.QuadPart;
+}
+
+bool Win32Files::CreateFolder(std::string_view path) {
+  if (path.empty()) return false;
+  const std::string folder(path);
+  const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // The parents first; a drive or a root needs no creating.
+  const std::string parent = FolderOf(folder);
+  if (parent != "." && parent != folder && parent.size() > 3) CreateFolder(parent);
+  return ::CreateDirectoryA(folder.c_str(), nullptr) != FALSE ||
+         ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::vector<std::string> Win32Files::ListFiles(std::string_view folder) {
+  std::vector<std::string> names;
+  const std::string pattern = (folder.empty() ? std::string(".") : std::string(folder)) + "\\*";
+  WIN32_FIND_DATAA found{};
+  ScopedFindHandle search(::FindFirstFileA(pattern.c_str(), &found));
+  if (!search) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      names.emplace_back(found.cFileName);
+  } while (::FindNextFileA(search.get(), &found));
+  return names;
+}
+
+bool Win32Files::RemoveFile(std::string_view path) {
+  const std::string file(path);
+  if (::DeleteFileA(file.c_str())) return true;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool Win32Files::RenameFile(std::string_view from, std::string_view to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing target makes it fail.
+  return ::MoveFileExA(std::string(from).c_str(), std::string(to).c_str(), 0) != FALSE;
 }
 
 }  // namespace morvane

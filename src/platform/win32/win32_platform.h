@@ -43,6 +43,12 @@ class Win32Files final : public Files {
   bool WriteFile(std::string_view path, std::string_view bytes) override;
   std::string CurrentDirectory() override;
   bool SetCurrentDirectory(std::string_view path) override;
+  // GetDiskFreeSpaceExA: the bytes free to the caller; nullopt for a volume that reports no size.
+  std::optional<uint64_t> FreeSpace(std::string_view folder) override;
+  bool CreateFolder(std::string_view path) override;
+  std::vector<std::string> ListFiles(std::string_view folder) override;
+  bool RemoveFile(std::string_view path) override;
+  bool RenameFile(std::string_view from, std::string_view to) override;
 };
 
 class Win32Processes final : public Processes {
