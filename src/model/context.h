@@ -43,6 +43,10 @@ struct Context {
   ProcessId Recorder = kNoProcess;
   // The previewers this window started and has not ended yet, oldest first.
   std::vector<ProcessId> Previewers;
+  // The output file of the recording started last, as the recorder was given it.
+  std::string RecordingPath;
+  // The low-disk guard has said once in this run that it cannot measure a volume.
+  bool DiskUnmeasuredNoted = false;
   // The number of the last numbered log entry.
   int32_t LogCounter = 0;
   // Suffix of the next candidate output name; shared by all recordings of the run.

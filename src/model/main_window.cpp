@@ -77,7 +77,7 @@ std::vector<ControlState> MainWindowControls() {
   using enum Ctl;
   using K = Kind;
   constexpr std::optional<Ctl> kWindow;
-  constexpr int kLogPage = 0, kSourcePage = 1, kVideoPage = 2;
+  constexpr int kLogPage = 0, kSourcePage = 1, kVideoPage = 2, kSafeguardPage = 3;
   constexpr Rect kNoPlace{};
   Builder b;
 
@@ -171,9 +171,26 @@ std::vector<ControlState> MainWindowControls() {
   b.Add(时钟2ffplay, K::kTimer, kWindow, -1, kNoPlace);
   b.Add(通用对话框1, K::kFileDialog, kWindow, -1, kNoPlace);
 
+  // The safeguards' page, after every control of the first three pages: their keys in the
+  // settings files stay where they were, and a file without these keys leaves the defaults here.
+  b.Add(分组框5, K::kGroupBox, 选择夹1, kSafeguardPage, {40, 56, 496, 120}, "磁盘空间保护")
+      .Font(12, "宋体");
+  b.Add(选择框_低空间停止, K::kCheckBox, 分组框5, kSafeguardPage, {24, 28, 112, 24}, "剩余空间低于")
+      .Checked();
+  b.Add(编辑框_最低空间, K::kEditBox, 选择夹1, kSafeguardPage, {184, 84, 72, 24}, "500")
+      .Input(InputKind::kInteger, true)
+      .Font(16);
+  b.Add(透明标签8, K::kTransparentLabel, 分组框5, kSafeguardPage, {232, 32, 248, 20},
+        "MB 时自动停止录制")
+      .Font(14);
+  b.Add(透明标签9, K::kTransparentLabel, 分组框5, kSafeguardPage, {24, 64, 456, 40},
+        "录制中每秒检查保存位置的剩余空间，不足时自动停止，文件完整可播放。\r\n"
+        "剩余空间不足时，录制和定时录制都不会开始。")
+      .Font(14);
+
   std::vector<ControlState> controls = b.Take();
   ControlState& tab = controls[static_cast<int>(选择夹1)];
-  tab.tabs = {"运行记录", "输入输出", "视频参数"};
+  tab.tabs = {"运行记录", "输入输出", "视频参数", "录制保障"};
   ControlState& log = controls[static_cast<int>(编辑框1日志)];
   log.multi_line = true;
   log.text_colour = kWhite;

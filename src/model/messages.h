@@ -33,6 +33,13 @@ inline constexpr std::string_view kPreviewStreamSlow =
 inline constexpr std::string_view kPreviewClosed = "\r\n关闭预览窗口";
 inline constexpr std::string_view kPreviewerGone = "\r\n！！！视频源错误或ffplay被关闭了，请检查";
 inline constexpr std::string_view kSettingsNotSaved = "\r\n！！！保存设置失败，无法写入";
+// The low-disk guard: "剩余空间不足：剩余 N MB，低于 M MB，..." and the volume it cannot measure.
+inline constexpr std::string_view kLowDiskFree = "\r\n！！！保存位置剩余空间不足：剩余";
+inline constexpr std::string_view kLowDiskBelow = "MB，低于";
+inline constexpr std::string_view kLowDiskNotStarted = "，未开始录制。";
+inline constexpr std::string_view kLowDiskStopped = "，已停止录制，文件已保存。";
+inline constexpr std::string_view kLowDiskUnmeasured =
+    "\r\n*****无法测量保存位置的剩余空间，低空间保护对它不起作用";
 
 // Captions.
 inline constexpr std::string_view kCaptionAtCreation = "Morvane";
@@ -42,6 +49,8 @@ inline constexpr std::string_view kCaptionRecorderGone =
     "！！！录制停止，视频源错误或窗口被关闭，请检查";
 inline constexpr std::string_view kCaptionScheduleRunning = "定时录制进行中……";
 inline constexpr std::string_view kCaptionScheduleSkipped = "定时录制已跳过：正在录制中";
+inline constexpr std::string_view kCaptionLowDiskRefused = "！！！剩余空间不足，未开始录制";
+inline constexpr std::string_view kCaptionLowDiskStopped = "！！！剩余空间不足，已停止录制";
 inline constexpr std::string_view kCaptionPreviewerGone =
     "！！！视频源错误或ffplay被关闭了，请检查";
 

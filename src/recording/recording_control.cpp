@@ -1,9 +1,13 @@
 #include "recording/recording_control.h"
 
+#include <optional>
+#include <string>
+
 #include "model/context.h"
 #include "model/messages.h"
 #include "model/run_log.h"
 #include "model/window_search.h"
+#include "recording/disk_guard.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
 #include "recording/schedule.h"
@@ -53,7 +57,16 @@ void StartRecording(Context& ctx) {
     ReleaseSchedule(ctx);
     return;
   }
+  if (const std::optional<LowDisk> low = CheckDiskSpace(ctx, path)) {
+    ++ctx.LogCounter;
+    SetLogColour(ctx, kLogMagenta);
+    AppendLogEntry(ctx, LowDiskRefusal(*low), kSameNumber);
+    SetCaption(ctx, msg::kCaptionLowDiskRefused);
+    ReleaseSchedule(ctx);
+    return;
+  }
 
+  ctx.RecordingPath = path;
   const std::string args = ComposeRecorderArguments(ctx, path);
   ++ctx.LogCounter;
   ctx.Recorder =
@@ -83,7 +96,19 @@ void StopRecording(Context& ctx) {
 
 void OnRecorderWatchdogTick(Context& ctx) {
   WindowModel& w = ctx.window;
-  if (FindRecorderWindow(ctx) != kNoWindow) return;
+  if (const WindowHandle recorder = FindRecorderWindow(ctx); recorder != kNoWindow) {
+    if (const std::optional<LowDisk> low = CheckDiskSpace(ctx, ctx.RecordingPath)) {
+      // Stopped as Stop stops it, so that the recorder finishes its file while there is room.
+      ctx.platform.windows.PostCloseMessage(recorder);
+      ShowRecording(w, false);
+      w.SetPeriod(Ctl::时钟1ffmpeg, 0);
+      AppendLogEntry(ctx, LowDiskStop(*low), kAlert);
+      SetLogColour(ctx, kLogPinkRed);
+      SetCaption(ctx, msg::kCaptionLowDiskStopped);
+      ReleaseSchedule(ctx);
+    }
+    return;
+  }
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
   AppendLogEntry(ctx, msg::kRecorderGone, kAlert);
   SetLogColour(ctx, kLogPinkRed);

@@ -1,5 +1,7 @@
 // The settings file that a first save writes, when no file existed before, for the window after a
-// first start at 8:30:15 on 1 May 2024 with no capture device found and the pull URL emptied.
+// first start at 8:30:15 on 1 May 2024 with no capture device found and the pull URL emptied. The
+// keys of the safeguards' page come last in their sections, after every key of the first three
+// pages, which keep their bytes and places.
 #pragma once
 
 #include <string_view>
@@ -12,6 +14,7 @@ inline constexpr std::string_view kFirstSaveFile =
     "编辑框定时录制=2024年5月1日8时30分15秒\r\n"
     "编辑框_断流延时=5\r\n"
     "编辑框_推流地址=\r\n"
+    "编辑框_最低空间=500\r\n"
     "[组合框]\r\n"
     "组合框反交错场=上场优先<|>0<||>下场优先<|>1<||>自动<|>-1<||>-1<|>\r\n"
     "组合框码率值2=1000k<|>0<||>2000k<|>0<||>3000k<|>0<||>4000k<|>0<||>5000k<|>0<||>6000k<|>0<||>"
@@ -28,6 +31,7 @@ inline constexpr std::string_view kFirstSaveFile =
     "[选择框]\r\n"
     "选择框1录制时长=假\r\n"
     "选择框_定时录制=假\r\n"
-    "选择框反交错=假\r\n";
+    "选择框反交错=假\r\n"
+    "选择框_低空间停止=真\r\n";
 
 }  // namespace morvane

@@ -62,7 +62,7 @@ TEST_F(SettingsFilesTest, SaveKeepsUnknownKeysAndSections) {
   EXPECT_EQ(content,
             "; hand-written\r\n[其他]\r\nx=1\r\n[编辑框]\r\n编辑框_断流延时=5\r\n不存在=y\r\n"
             "编辑框录制时长=60\r\n编辑框定时录制=2024年5月1日8时30分15秒\r\n"
-            "编辑框_推流地址=rtmp://127.0.0.1/lumo/zhibo\r\n" +
+            "编辑框_推流地址=rtmp://127.0.0.1/lumo/zhibo\r\n编辑框_最低空间=500\r\n" +
                 combos);
 
   // Loading it ignores what belongs to no control.
@@ -93,7 +93,7 @@ TEST_F(SettingsFilesTest, EachKindSkipsOnlyItsOwnExclusions) {
             "[编辑框]\r\n编辑框_视频路径=默认时间文件名\r\n"
             "编辑框_推流地址=rtmp://127.0.0.1/lumo/zhibo\r\n"
             "编辑框1日志=********运行日志*******><br><><br><1.2024年5月1日8时30分15秒><br><"
-            "总共发现0个音视频设备:\r\n");
+            "总共发现0个音视频设备:\r\n编辑框_最低空间=500\r\n");
   SaveComboBoxes(app_, ToolPath("c.ini"), "组合框码率值2|组合框码率值1|组合框选码率|组合框帧率");
   EXPECT_EQ(Read("c.ini"),
             "[组合框]\r\n组合框反交错场=上场优先<|>0<||>下场优先<|>1<||>自动<|>-1<||>-1<|>\r\n"
@@ -103,7 +103,7 @@ TEST_F(SettingsFilesTest, EachKindSkipsOnlyItsOwnExclusions) {
   SaveCheckBoxes(app_, ToolPath("k.ini"), "");
   EXPECT_EQ(Read("k.ini"),
             "[选择框]\r\n选择框1录制时长=假\r\n选择框_定时录制=假\r\n选择框2预览=假\r\n"
-            "选择框反交错=假\r\n");
+            "选择框反交错=假\r\n选择框_低空间停止=真\r\n");
 }
 
 TEST_F(SettingsFilesTest, ExcludedControlsAreLoadedWhenTheFileHasThem) {
@@ -283,7 +283,8 @@ TEST_F(SettingsFilesTest, RadioButtonsAndCheckBoxesAreStoredAsTrueAndFalse) {
   SaveCheckBoxes(app_, ToolPath("s.ini"), "选择框2预览");
   EXPECT_EQ(Read("s.ini"),
             "[单选框]\r\n单选框设备=假\r\n单选框rtmp=真\r\n"
-            "[选择框]\r\n选择框1录制时长=假\r\n选择框_定时录制=真\r\n选择框反交错=假\r\n");
+            "[选择框]\r\n选择框1录制时长=假\r\n选择框_定时录制=真\r\n选择框反交错=假\r\n"
+            "选择框_低空间停止=真\r\n");
 }
 
 struct ComboLoadCase {

@@ -287,10 +287,10 @@ TEST_F(StartUpTest, ShutDownSavesLastIniWithoutTheLogThePathAndThePreview) {
   EXPECT_EQ(last.find("编辑框1日志"), std::string::npos);
   EXPECT_EQ(last.find("编辑框_视频路径"), std::string::npos);
   EXPECT_EQ(last.find("选择框2预览"), std::string::npos);
-  EXPECT_EQ(
-      last.find("[编辑框]\r\n编辑框录制时长=60\r\n编辑框定时录制=2024年5月1日8时30分15秒\r\n"
-                "编辑框_断流延时=8\r\n编辑框_推流地址=rtmp://127.0.0.1/lumo/zhibo\r\n[组合框]"),
-      0u);
+  EXPECT_EQ(last.find("[编辑框]\r\n编辑框录制时长=60\r\n编辑框定时录制=2024年5月1日8时30分15秒\r\n"
+                      "编辑框_断流延时=8\r\n编辑框_推流地址=rtmp://127.0.0.1/lumo/zhibo\r\n"
+                      "编辑框_最低空间=500\r\n[组合框]"),
+            0u);
   EXPECT_NE(last.find("[单选框]\r\n单选框设备=真\r\n单选框rtmp=假\r\n[选择框]\r\n"
                       "选择框1录制时长=假\r\n选择框_定时录制=假\r\n选择框反交错=假\r\n"),
             std::string::npos);

@@ -262,7 +262,7 @@ TEST_F(WindowModelTest, TabSelectionRaisesTabChangedOnChange) {
   EXPECT_TRUE(w_.UserSelectTab(2));
   EXPECT_EQ(w_.CurrentTab(选择夹1), 2);
   EXPECT_EQ(sink_.Count(选择夹1, ControlEvent::kTabChanged), 1);
-  EXPECT_FALSE(w_.UserSelectTab(3));
+  EXPECT_FALSE(w_.UserSelectTab(4));
   EXPECT_FALSE(w_.UserSelectTab(-1));
   EXPECT_EQ(w_.CurrentTab(选择夹1), 2);
 }

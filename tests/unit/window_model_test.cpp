@@ -50,7 +50,8 @@ TEST(MainWindowControlsTest, NamesRoundTrip) {
 TEST_F(WindowModelTest, FindControlsOfKindGivesTheSettingsOrder) {
   EXPECT_EQ(Names(w_.FindControlsOfKind("编辑框")),
             (std::vector<std::string>{"编辑框录制时长", "编辑框定时录制", "编辑框_视频路径",
-                                      "编辑框_断流延时", "编辑框_推流地址", "编辑框1日志"}));
+                                      "编辑框_断流延时", "编辑框_推流地址", "编辑框1日志",
+                                      "编辑框_最低空间"}));
   EXPECT_EQ(
       Names(w_.FindControlsOfKind("组合框")),
       (std::vector<std::string>{"组合框反交错场", "组合框码率值2", "组合框码率值1", "组合框选码率",
@@ -59,7 +60,7 @@ TEST_F(WindowModelTest, FindControlsOfKindGivesTheSettingsOrder) {
             (std::vector<std::string>{"单选框设备", "单选框rtmp"}));
   EXPECT_EQ(Names(w_.FindControlsOfKind("选择框")),
             (std::vector<std::string>{"选择框1录制时长", "选择框_定时录制", "选择框2预览",
-                                      "选择框反交错"}));
+                                      "选择框反交错", "选择框_低空间停止"}));
   EXPECT_EQ(w_.FindControlsOfKind("编辑框"), w_.FindControlsOfKind(Kind::kEditBox));
   EXPECT_TRUE(w_.FindControlsOfKind("文本框").empty());
 }
@@ -116,7 +117,7 @@ TEST_F(WindowModelTest, InitialStates) {
   EXPECT_EQ(w_.NextTimerDue(), -1);
   EXPECT_EQ(w_.CurrentTab(选择夹1), 0);
   EXPECT_EQ(w_.Control(选择夹1).tabs,
-            (std::vector<std::string>{"运行记录", "输入输出", "视频参数"}));
+            (std::vector<std::string>{"运行记录", "输入输出", "视频参数", "录制保障"}));
   EXPECT_EQ(w_.Focus(), std::nullopt);
 }
 

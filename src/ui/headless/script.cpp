@@ -187,7 +187,7 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
   // Commands that set up the machine rather than act on the window; all but "dialog" need the
   // simulated machine.
   const bool machine = command == "clock" || command == "window" || command == "process" ||
-                       command == "dialog" || command == "file";
+                       command == "dialog" || command == "file" || command == "disk";
   if (!machine && app_.Destroyed()) {
     error = "the window is closed";
     return false;
@@ -246,6 +246,18 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
       return false;
     }
     sim_->SetLocalTime(*time);
+    return true;
+  }
+  if (command == "disk") {
+    // "disk D: 300" gives drive D 300 MB of free space; "disk D: unknown" makes it unmeasurable.
+    const std::string_view drive = NextWord(rest);
+    const std::optional<int> mb = ParseInt(rest);
+    if (drive.size() != 2 || drive[1] != ':' || (!mb && rest != "unknown") || (mb && *mb < 0)) {
+      error = "disk takes a drive and a number of MB or 'unknown'";
+      return false;
+    }
+    sim_->machine().SetFreeSpace(drive[0],
+                                 mb ? std::optional<uint64_t>(uint64_t(*mb) << 20) : std::nullopt);
     return true;
   }
   if (machine) {
