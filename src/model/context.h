@@ -45,6 +45,12 @@ struct Context {
   std::vector<ProcessId> Previewers;
   // The output file of the recording started last, as the recorder was given it.
   std::string RecordingPath;
+  // Where the recorder started last reports its warnings and errors; empty for none.
+  std::string RecorderReport;
+  // When that recording started (the clock's monotonic milliseconds), and the duration limit it
+  // was given (0 for none).
+  int64_t RecordingStartedMs = 0;
+  int64_t RecordingLimitMs = 0;
   // The low-disk guard has said once in this run that it cannot measure a volume.
   bool DiskUnmeasuredNoted = false;
   // The number of the last numbered log entry.

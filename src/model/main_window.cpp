@@ -181,10 +181,11 @@ std::vector<ControlState> MainWindowControls() {
       .Input(InputKind::kInteger, true)
       .Font(16);
   b.Add(透明标签8, K::kTransparentLabel, 分组框5, kSafeguardPage, {232, 32, 248, 20},
-        "MB 时自动停止录制")
+        // The blank keeps the "M", whose ink starts left of its origin, inside the box.
+        " MB 时自动停止录制")
       .Font(14);
   b.Add(透明标签9, K::kTransparentLabel, 分组框5, kSafeguardPage, {24, 64, 456, 40},
-        "录制中每秒检查保存位置的剩余空间，不足时自动停止，文件完整可播放。\r\n"
+        "录制中每秒检查剩余空间，不足时自动停止，文件完整可播放。\r\n"
         "剩余空间不足时，录制和定时录制都不会开始。")
       .Font(14);
 

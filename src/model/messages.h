@@ -34,6 +34,8 @@ inline constexpr std::string_view kPreviewClosed = "\r\n关闭预览窗口";
 inline constexpr std::string_view kPreviewerGone = "\r\n！！！视频源错误或ffplay被关闭了，请检查";
 inline constexpr std::string_view kSettingsNotSaved = "\r\n！！！保存设置失败，无法写入";
 // The low-disk guard: "剩余空间不足：剩余 N MB，低于 M MB，..." and the volume it cannot measure.
+// The recorder's own last words after an end the tool did not ask for.
+inline constexpr std::string_view kRecorderSaid = "\r\nffmpeg报告：";
 inline constexpr std::string_view kLowDiskFree = "\r\n！！！保存位置剩余空间不足：剩余";
 inline constexpr std::string_view kLowDiskBelow = "MB，低于";
 inline constexpr std::string_view kLowDiskNotStarted = "，未开始录制。";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ enum class ShowMode : int { kHide = 0, kNormal = 1, kMinimize = 6 };
 using ProcessId = uint32_t;
 inline constexpr ProcessId kNoProcess = 0;
 
+// A variable set in a started program's environment, over ours; name and value in GBK.
+struct EnvironmentVariable {
+  std::string name;
+  std::string value;
+};
+
 struct ProcessEntry {
   ProcessId pid = kNoProcess;
   std::string exe_name;  // the executable's file name, GBK, such as "ffplay.exe"
@@ -24,9 +31,10 @@ class Processes {
  public:
   virtual ~Processes() = default;
   // Starts a command line (program path first, Windows quoting rules) in the current directory
-  // without waiting. The started process, which the caller then knows its windows by; kNoProcess
-  // when none was created.
-  virtual ProcessId RunProgram(std::string_view command_line, ShowMode show) = 0;
+  // without waiting, with our environment and `environment` over it. The started process, which
+  // the caller then knows its windows by; kNoProcess when none was created.
+  virtual ProcessId RunProgram(std::string_view command_line, ShowMode show,
+                               std::span<const EnvironmentVariable> environment = {}) = 0;
   // One entry per running process.
   virtual std::vector<ProcessEntry> ListProcesses() = 0;
   // Asks the process to end at once; does not wait for it to be gone.

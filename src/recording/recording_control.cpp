@@ -1,6 +1,8 @@
 #include "recording/recording_control.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "model/context.h"
@@ -10,13 +12,18 @@
 #include "recording/disk_guard.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
+#include "recording/recorder_report.h"
 #include "recording/schedule.h"
 #include "text/command_line.h"
+#include "text/numbers.h"
 
 namespace morvane {
 namespace {
 
 constexpr std::string_view kRecorderTitle = "ffmpeg.exe";
+// How much earlier than its limit a recording may end and still count as ended by it: the
+// watchdog looks once a second, and the recorder takes a moment to start.
+constexpr int64_t kLimitSlackMs = 3000;
 
 // Record and Stop show whether a recording runs. A button that its own click disables hands the
 // keyboard focus to the other one, so the keyboard never loses both.
@@ -34,6 +41,19 @@ void ReleaseSchedule(Context& ctx) {
   if (w.Checked(Ctl::选择框_定时录制)) ArmSchedule(ctx);
   w.SetEnabled(Ctl::选择框_定时录制, true);
   w.SetEnabled(Ctl::编辑框定时录制, true);
+}
+
+// After an end nobody asked for, the recorder's last complaint, when its report has one. A
+// recording that ran its whole duration limit ended as asked.
+void AppendRecorderWords(Context& ctx) {
+  if (ctx.RecorderReport.empty()) return;
+  const int64_t ran_ms = ctx.platform.clock.MonotonicMs() - ctx.RecordingStartedMs;
+  if (ctx.RecordingLimitMs > 0 && ran_ms + kLimitSlackMs >= ctx.RecordingLimitMs) return;
+  const std::optional<std::string> report = ctx.platform.files.ReadFile(ctx.RecorderReport);
+  if (!report) return;
+  if (const std::string line = LastReportedLine(ctx, *report); !line.empty()) {
+    AppendToLog(ctx, std::string(msg::kRecorderSaid) + line);
+  }
 }
 
 }  // namespace
@@ -69,8 +89,17 @@ void StartRecording(Context& ctx) {
   ctx.RecordingPath = path;
   const std::string args = ComposeRecorderArguments(ctx, path);
   ++ctx.LogCounter;
+  // The report changes no command line: the recorder finds it in its environment.
+  const std::optional<EnvironmentVariable> report = PrepareRecorderReport(ctx);
+  ctx.RecordingStartedMs = ctx.platform.clock.MonotonicMs();
+  ctx.RecordingLimitMs =
+      w.Checked(Ctl::选择框1录制时长)
+          ? static_cast<int64_t>(TextToNumber(w.Text(Ctl::编辑框录制时长)) * 60000.0)
+          : 0;
   ctx.Recorder =
-      ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args, ShowMode::kMinimize);
+      ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args, ShowMode::kMinimize,
+                                        report ? std::span<const EnvironmentVariable>(&*report, 1)
+                                               : std::span<const EnvironmentVariable>());
   if (ctx.Recorder != kNoProcess) {
     AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, kSameNumber);
     SetLogColour(ctx, kLogWhite);
@@ -111,6 +140,7 @@ void OnRecorderWatchdogTick(Context& ctx) {
   }
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
   AppendLogEntry(ctx, msg::kRecorderGone, kAlert);
+  AppendRecorderWords(ctx);
   SetLogColour(ctx, kLogPinkRed);
   SetCaption(ctx, msg::kCaptionRecorderGone);
   ShowRecording(w, false);

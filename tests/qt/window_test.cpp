@@ -182,5 +182,23 @@ TEST_F(WindowTest, TheInputOutputPageDraws) {
   }
 }
 
+// The safeguards' page draws its controls like the others; MORVANE_SCREENSHOT_SAFEGUARDS=FILE.png
+// keeps a copy (the README's picture).
+TEST_F(WindowTest, TheSafeguardsPageDraws) {
+  ClickTab(3);
+  QTest::qWait(50);
+  EXPECT_TRUE(Widget(Ctl::选择框_低空间停止)->isVisible());
+  EXPECT_TRUE(Widget(Ctl::编辑框_最低空间)->isVisible());
+  EXPECT_FALSE(Widget(Ctl::编辑框_推流地址)->isVisible());
+  const QPixmap picture = tool_->window().grab();
+  const QImage image = picture.toImage();
+  const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
+  EXPECT_NE(image.pixelColor(Widget(Ctl::编辑框_最低空间)->mapTo(&tool_->window(), QPoint(3, 3))),
+            corner);
+  if (const char* path = std::getenv("MORVANE_SCREENSHOT_SAFEGUARDS")) {
+    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+  }
+}
+
 }  // namespace
 }  // namespace morvane

@@ -46,8 +46,9 @@ class CountingPump final : public EventPump {
 class RecordingProcesses final : public Processes {
  public:
   explicit RecordingProcesses(Processes& inner) : inner_(inner) {}
-  ProcessId RunProgram(std::string_view command_line, ShowMode show) override {
-    return inner_.RunProgram(command_line, show);
+  ProcessId RunProgram(std::string_view command_line, ShowMode show,
+                       std::span<const EnvironmentVariable> environment = {}) override {
+    return inner_.RunProgram(command_line, show, environment);
   }
   std::vector<ProcessEntry> ListProcesses() override { return inner_.ListProcesses(); }
   bool TerminateProcess(ProcessId pid) override { return inner_.TerminateProcess(pid); }

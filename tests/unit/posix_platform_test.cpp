@@ -137,6 +137,19 @@ TEST_F(PosixPlatformTest, TerminateProcessEndsAHiddenChild) {
   EXPECT_FALSE(Reported("child.log", "interrupted"));
 }
 
+// A variable given to one program reaches it over our environment, which it keeps.
+TEST_F(PosixPlatformTest, RunProgramAddsTheGivenEnvironment) {
+  const fs::path script = root_ / "env.sh";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$FFREPORT\" \"$PATH\" > \"$1\"\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const EnvironmentVariable report{"FFREPORT", "file=logs/x.log:level=24"};
+  const ProcessId pid = platform().processes.RunProgram(
+      "\"" + Gbk(script) + "\" \"" + Gbk(root_ / "out.txt") + "\"", ShowMode::kHide, {&report, 1});
+  ASSERT_NE(pid, kNoProcess);
+  const std::string expected = "file=logs/x.log:level=24|" + std::string(std::getenv("PATH"));
+  EXPECT_TRUE(Eventually([&] { return ReadHostFile(root_ / "out.txt") == expected; }));
+}
+
 TEST_F(PosixPlatformTest, TerminateProcessRefusesIdsThatNameGroups) {
   EXPECT_FALSE(platform().processes.TerminateProcess(0));
   EXPECT_FALSE(platform().processes.TerminateProcess(0xFFFFFFFFu));

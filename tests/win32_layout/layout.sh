@@ -6,7 +6,7 @@
 # Sets the Wine prefix's LogPixels to DPI for the run of LAYOUT_CHECK (layout_check.cpp) and back
 # to 96 afterwards. STAND_IN, a console program that lists no devices, lies in the tool's folder
 # as ffmpeg.exe and ffplay.exe, so that start-up leaves the controls enabled, as a user sees them. The window is drawn with the fonts the machine has: no face is replaced. At
-# 144 DPI the screenshots of the three pages are left in WORK as page-1.png to page-3.png.
+# 144 DPI the screenshots of the pages are left in WORK as page-1.png, page-2.png, and so on.
 set -euo pipefail
 [ $# -eq 6 ] || { echo "usage: layout.sh WINE_TEST STATE DPI LAYOUT_CHECK WORK STAND_IN" >&2; exit 2; }
 wine_test=$1 state=$2 dpi=$3 check=$4 work=$5 stand_in=$6
@@ -31,8 +31,9 @@ args=("$dpi" "Z:$work/app")
 [ "$dpi" != 144 ] || args+=("Z:$work/shots")
 bash "$wine_test" run "$state" "$check" "${args[@]}"
 if [ "$dpi" = 144 ]; then
-  for page in 1 2 3; do
-    ffmpeg -loglevel error -y -i "$work/shots/page-$page.bmp" "$work/page-$page.png"
+  for shot in "$work"/shots/page-*.bmp; do
+    page=$(basename "$shot" .bmp)
+    ffmpeg -loglevel error -y -i "$shot" "$work/$page.png"
   done
-  echo "screenshots in $work/page-{1,2,3}.png"
+  echo "screenshots in $work/page-*.png"
 fi

@@ -457,7 +457,8 @@ int wmain(int argc, wchar_t** argv) {
   checker.Check(dpi);
   if (argc > 3) {
     HWND tab = ::GetDlgItem(hwnd, morvane::ControlId(Ctl::选择夹1));
-    for (int page = 0; page < 3; ++page) {
+    const int pages = static_cast<int>(app.window.Control(Ctl::选择夹1).tabs.size());
+    for (int page = 0; page < pages; ++page) {
       ::SendMessageW(tab, TCM_SETCURFOCUS, static_cast<WPARAM>(page), 0);
       ::RedrawWindow(hwnd, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -28,6 +28,7 @@
 #   decodes without an error. Stop and shut-down close the recorder's console window, whose
 #   programs get Ctrl+C, on which ffmpeg finishes its file.
 # - Closing the window runs shut-down, which writes last.ini with the pull URL.
+# - Every recorder start keeps the recorder's warnings and errors in a report under logs/.
 # - Two copies in one folder: the second opens 40 px right of and below the first and says in
 #   its log that another copy runs there; each Stop ends only the recorder its own window started,
 #   closing the second copy leaves the first one recording, and both files are finished MP4s.
@@ -237,6 +238,12 @@ drive wait-text 编辑框1日志 "！！！录制停止，视频源错误或窗�
   fail "no watchdog alert in the log"
 expect "caption after the alert" "$(drive caption)" "！！！录制停止，视频源错误或窗口被关闭，请检查"
 expect_idle "after the alert"
+
+# The recorder kept its warnings and errors in a report of its own, named in no command line.
+reports=("$work"/app/logs/ffmpeg-*.log)
+[ -f "${reports[0]}" ] || fail "no recorder report in $work/app/logs"
+grep -q "^Command line:" "${reports[0]}" || fail "the recorder report has no command line"
+pass "recorder report ${reports[0]##*/}"
 
 streams=$(ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$work/app/smoke1.mp4" |
   sort | tr '\n' ' ')

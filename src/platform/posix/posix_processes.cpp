@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -24,6 +25,8 @@
 #include "platform/posix/paths.h"
 #include "platform/posix/spawn.h"
 #include "text/command_line.h"
+
+extern char** environ;
 
 namespace morvane {
 namespace {
@@ -97,7 +100,8 @@ PosixProcesses::PosixProcesses(Encoding& encoding, ChildRegistry& children,
                                std::filesystem::path child_output)
     : encoding_(encoding), children_(children), child_output_(std::move(child_output)) {}
 
-ProcessId PosixProcesses::RunProgram(std::string_view command_line, ShowMode show) {
+ProcessId PosixProcesses::RunProgram(std::string_view command_line, ShowMode show,
+                                     std::span<const EnvironmentVariable> environment) {
   const std::vector<std::string> args = SplitCommandLine(command_line);
   if (args.empty()) return kNoProcess;
   std::vector<std::string> argv_utf8;
@@ -125,7 +129,33 @@ ProcessId PosixProcesses::RunProgram(std::string_view command_line, ShowMode sho
   std::vector<char*> argv;
   for (std::string& arg : argv_utf8) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const pid_t pid = SpawnChildToFile(program->c_str(), argv.data(), output.c_str());
+
+  // Our environment less the names given, then the given ones, in UTF-8.
+  std::vector<std::string> variables;
+  std::vector<char*> envp;
+  if (!environment.empty()) {
+    std::vector<std::string> names;
+    for (const EnvironmentVariable& v : environment) {
+      std::optional<std::string> name = GbkToUtf8(encoding_, v.name);
+      std::optional<std::string> value = GbkToUtf8(encoding_, v.value);
+      if (!name || !value || name->empty() || name->find('=') != std::string::npos) {
+        return kNoProcess;
+      }
+      names.push_back(*name + "=");
+      variables.push_back(*name + "=" + *value);
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      const std::string_view current = *entry;
+      if (std::none_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return current.starts_with(n); })) {
+        variables.emplace_back(current);
+      }
+    }
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+  }
+  const pid_t pid = SpawnChildToFile(program->c_str(), argv.data(), output.c_str(),
+                                     envp.empty() ? nullptr : envp.data());
   if (pid < 0) return kNoProcess;
   children_.Add(pid, std::string(command_line), show, args[0]);
   return static_cast<ProcessId>(pid);

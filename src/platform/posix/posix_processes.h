@@ -31,7 +31,8 @@ class PosixProcesses final : public Processes {
   // should this process die before it (so a recorder still finishes its file). kNoProcess, with
   // nothing started, for an empty command line, an argument that is no GBK text, or a program
   // path that is no executable file.
-  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show,
+                       std::span<const EnvironmentVariable> environment = {}) override;
   // Every live process of the system from /proc: the name it was started under (comm), or the
   // file name of its executable when that cannot be read; zombies are left out, and our own ended
   // children are reaped first.

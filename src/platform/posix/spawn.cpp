@@ -36,8 +36,8 @@ class AllSignalsBlocked {
 
 // The child's side, between vfork and exec. It runs in our memory while we wait, so it makes
 // system calls only: it changes nothing of ours and never returns.
-[[noreturn]] void RunChild(const char* program, char* const argv[], int input_fd, int output_fd,
-                           int report_fd, pid_t parent) {
+[[noreturn]] void RunChild(const char* program, char* const argv[], char* const envp[],
+                           int input_fd, int output_fd, int report_fd, pid_t parent) {
   int error = 0;
   if (::setpgid(0, 0) != 0) error = errno;
   // Our handlers must not run here nor survive into the program; ignored signals would.
@@ -62,7 +62,7 @@ class AllSignalsBlocked {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(program, argv, environ);
+    ::execve(program, argv, envp != nullptr ? envp : environ);
     error = errno;
     sigset_t all;
     sigfillset(&all);
@@ -75,7 +75,7 @@ class AllSignalsBlocked {
 
 }  // namespace
 
-pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
+pid_t SpawnChild(const char* program, char* const argv[], int output_fd, char* const envp[]) {
   const UniqueFd input = AboveStandardFds(::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (input.get() < 0 || output_fd <= STDERR_FILENO) return -1;
   // The child reports a failure before exec through this pipe; exec closes it, which tells us the
@@ -94,7 +94,7 @@ pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
     // process is, and we resume once the child has run exec (or given up).
     pid = ::vfork();
     if (pid == 0) {
-      RunChild(program, argv, input.get(), output_fd, report_write.get(), parent);
+      RunChild(program, argv, envp, input.get(), output_fd, report_write.get(), parent);
     }
   }
   if (pid < 0) return -1;
@@ -110,11 +110,12 @@ pid_t SpawnChild(const char* program, char* const argv[], int output_fd) {
   return -1;
 }
 
-pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path) {
+pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path,
+                       char* const envp[]) {
   const UniqueFd output =
       AboveStandardFds(::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (output.get() < 0) return -1;
-  return SpawnChild(program, argv, output.get());
+  return SpawnChild(program, argv, output.get(), envp);
 }
 
 }  // namespace morvane

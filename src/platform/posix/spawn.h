@@ -9,16 +9,19 @@
 
 namespace morvane {
 
-// Starts `program` with `argv` (null-terminated) and our environment, its standard output and
-// standard error into `output_fd`. The child's id, or -1 with nothing left running when the
-// program could not be started (exec failed, or this process was ending already).
+// Starts `program` with `argv` (null-terminated) and `envp` (null-terminated; null: our own
+// environment), its standard output and standard error into `output_fd`. The child's id, or -1 with
+// nothing left running when the program could not be started (exec failed, or this process was
+// ending already).
 //
 // Between vfork and exec the child makes only system calls. Should this process die
 // before the child has armed its parent-death signal, the child sees its new parent and exits
 // instead of running the program.
-pid_t SpawnChild(const char* program, char* const argv[], int output_fd);
+pid_t SpawnChild(const char* program, char* const argv[], int output_fd,
+                 char* const envp[] = nullptr);
 
 // The same with the output into the file at `path`, created or emptied.
-pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path);
+pid_t SpawnChildToFile(const char* program, char* const argv[], const char* path,
+                       char* const envp[] = nullptr);
 
 }  // namespace morvane

@@ -38,6 +38,7 @@ struct SimProcess {
   uint32_t pid = 0;
   std::string exe_name;
   std::string command_line;
+  std::vector<EnvironmentVariable> environment;  // what the starter set over the machine's
   WindowHandle console = kNoWindow;
 };
 

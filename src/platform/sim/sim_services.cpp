@@ -35,7 +35,8 @@ bool SimFiles::SetCurrentDirectory(std::string_view path) {
   return true;
 }
 
-ProcessId SimProcesses::RunProgram(std::string_view command_line, ShowMode show) {
+ProcessId SimProcesses::RunProgram(std::string_view command_line, ShowMode show,
+                                   std::span<const EnvironmentVariable> environment) {
   const std::vector<std::string> args = SplitCommandLine(command_line);
   if (args.empty()) return kNoProcess;
   std::optional<std::filesystem::path> program = m_.HostPath(args[0]);
@@ -47,6 +48,7 @@ ProcessId SimProcesses::RunProgram(std::string_view command_line, ShowMode show)
   process.pid = m_.NextPid();
   process.exe_name = std::string(FileNameOf(args[0]));
   process.command_line = std::string(command_line);
+  process.environment.assign(environment.begin(), environment.end());
   // A console program gets a console window titled with its path, on top of all others.
   const int offset = static_cast<int>(m_.processes().size() % 8) * 24;
   process.console = m_.OpenWindow(m_.Absolute(args[0]), show != ShowMode::kHide,

@@ -53,7 +53,8 @@ class SimProcesses final : public Processes {
   explicit SimProcesses(SimMachine& machine) : m_(machine) {}
   void SetDeviceListing(std::string bytes) { device_listing_ = std::move(bytes); }
 
-  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show,
+                       std::span<const EnvironmentVariable> environment = {}) override;
   std::vector<ProcessEntry> ListProcesses() override;
   bool TerminateProcess(ProcessId pid) override;
   std::string CaptureConsoleOutput(std::string_view command) override;

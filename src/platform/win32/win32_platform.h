@@ -58,7 +58,8 @@ class Win32Processes final : public Processes {
 
   // CreateProcessA: no application name, no handle inheritance, no creation flags, the show mode
   // through STARTF_USESHOWWINDOW; the process and thread handles are closed at once.
-  ProcessId RunProgram(std::string_view command_line, ShowMode show) override;
+  ProcessId RunProgram(std::string_view command_line, ShowMode show,
+                       std::span<const EnvironmentVariable> environment = {}) override;
   // A Toolhelp32 snapshot; the names are the snapshot's executable file names.
   std::vector<ProcessEntry> ListProcesses() override;
   bool TerminateProcess(ProcessId pid) override;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -6,18 +9,54 @@
 #include "platform/win32/win32_platform.h"
 
 namespace morvane {
+namespace {
 
-ProcessId Win32Processes::RunProgram(std::string_view command_line, ShowMode show) {
+// Our environment block with `environment` over it: "NAME=value" entries, each ending in a zero,
+// and one more zero at the end. Names compare without regard to case, as Windows compares them.
+std::vector<char> EnvironmentBlock(std::span<const EnvironmentVariable> environment) {
+  std::vector<char> block;
+  const auto given = [&](std::string_view entry) {
+    return std::any_of(environment.begin(), environment.end(), [&](const auto& v) {
+      return entry.size() > v.name.size() && entry[v.name.size()] == '=' &&
+             ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(),
+                              static_cast<int>(v.name.size()), v.name.data(),
+                              static_cast<int>(v.name.size())) == CSTR_EQUAL;
+    });
+  };
+  if (char* strings = ::GetEnvironmentStringsA()) {
+    for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1) {
+      const std::string_view text(entry);
+      if (given(text)) continue;
+      block.insert(block.end(), text.begin(), text.end());
+      block.push_back('\0');
+    }
+    ::FreeEnvironmentStringsA(strings);
+  }
+  for (const EnvironmentVariable& v : environment) {
+    const std::string entry = v.name + "=" + v.value;
+    block.insert(block.end(), entry.begin(), entry.end());
+    block.push_back('\0');
+  }
+  block.push_back('\0');
+  return block;
+}
+
+}  // namespace
+
+ProcessId Win32Processes::RunProgram(std::string_view command_line, ShowMode show,
+                                     std::span<const EnvironmentVariable> environment) {
   // CreateProcessA may write into the command line, so it gets a copy of its own.
   std::vector<char> command(command_line.begin(), command_line.end());
   command.push_back('\0');
+  std::vector<char> block;
+  if (!environment.empty()) block = EnvironmentBlock(environment);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(show);
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+  if (!::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                        block.empty() ? nullptr : block.data(), nullptr, &startup, &started)) {
     return kNoProcess;
   }
   // The program is not waited for and not kept.

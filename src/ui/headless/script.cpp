@@ -166,13 +166,19 @@ bool ScriptRunner::RunLine(std::string_view line, std::string& error) {
   return RunCommand(command, rest, error);
 }
 
-bool ScriptRunner::WaitForWindow(std::string_view title_gbk, int64_t ms) {
+bool ScriptRunner::WindowTitled(std::string_view title_gbk) {
+  Platform& platform = app_.platform;
+  for (WindowHandle window : platform.windows.ListVisibleWindows()) {
+    if (FindText(platform.windows.GetWindowTitle(window), title_gbk) != -1) return true;
+  }
+  return false;
+}
+
+bool ScriptRunner::WaitFor(const std::function<bool()>& done, int64_t ms) {
   Platform& platform = app_.platform;
   const int64_t deadline = platform.clock.MonotonicMs() + ms;
   for (;;) {
-    for (WindowHandle window : platform.windows.ListVisibleWindows()) {
-      if (FindText(platform.windows.GetWindowTitle(window), title_gbk) != -1) return true;
-    }
+    if (done()) return true;
     const int64_t now = platform.clock.MonotonicMs();
     if (now >= deadline || (interrupted_ && interrupted_())) return false;
     // A tenth of a second between looks; the tool's timers run meanwhile, as in a plain wait.
@@ -202,8 +208,9 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
     app_.platform.events.DelayWithEvents(static_cast<int>(std::llround(seconds * 1000)));
     return true;
   }
-  if (command == "wait-window") {
-    // "wait-window SECONDS TITLE": bounded by SECONDS, over as soon as the window is there.
+  if (command == "wait-window" || command == "wait-log") {
+    // "wait-window SECONDS TITLE" and "wait-log SECONDS TEXT": bounded by SECONDS, over as soon
+    // as the window is there or the run log holds the text.
     const std::size_t blank = rest.find(' ');
     double seconds = 0;
     const std::string_view number = rest.substr(0, blank);
@@ -213,10 +220,15 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
     if (ec != std::errc() || end != number.data() + number.size() || seconds < 0 ||
         blank == std::string_view::npos || !DecodeEscapes(rest.substr(blank + 1), title) ||
         title.empty() || !(gbk = Utf8ToGbk(encoding_, title))) {
-      error = "wait-window takes a number of seconds and a title";
+      error = std::string(command) + " takes a number of seconds and a text";
       return false;
     }
-    if (!WaitForWindow(*gbk, std::llround(seconds * 1000))) {
+    const int64_t ms = std::llround(seconds * 1000);
+    if (command == "wait-log") {
+      if (!WaitFor([&] { return FindText(w.Text(Ctl::编辑框1日志), *gbk) != -1; }, ms)) {
+        out_ << "note: the log did not come to say " << title << "\n";
+      }
+    } else if (!WaitFor([&] { return WindowTitled(*gbk); }, ms)) {
       out_ << "note: no window titled " << title << " came\n";
     }
     return true;

@@ -56,9 +56,10 @@ class ScriptRunner {
   // The shared text of that name (RecorderPath, DurationArg, SearchTitle, ...), or null.
   const std::string* SharedText(std::string_view name) const;
   std::string Utf8(std::string_view gbk);
-  // Lets time pass until a visible window's title contains `title_gbk`, at most `ms`; false when
-  // none came.
-  bool WaitForWindow(std::string_view title_gbk, int64_t ms);
+  bool WindowTitled(std::string_view title_gbk);
+  // Lets time pass, the tool's timers running, until `done` says so, at most `ms`; false when it
+  // never did.
+  bool WaitFor(const std::function<bool()>& done, int64_t ms);
 
   App& app_;
   ScriptMachine& machine_;

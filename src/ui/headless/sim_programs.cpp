@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/encoding.h"
 #include "platform/host_files.h"
 #include "text/numbers.h"
 
@@ -20,6 +21,26 @@ std::optional<std::string> ValueAfter(const std::vector<std::string>& args,
   return std::nullopt;
 }
 
+// Where FFREPORT asks for the report ("file=NAME:level=N"), when the process was given one.
+std::optional<std::string> ReportFile(const SimProcess& process) {
+  for (const EnvironmentVariable& v : process.environment) {
+    if (v.name != "FFREPORT" || !v.value.starts_with("file=")) continue;
+    const std::string rest = v.value.substr(5);
+    return rest.substr(0, rest.find(':'));
+  }
+  return std::nullopt;
+}
+
+// Writes the report as the recorder does: its command line, then what it complains of.
+void WriteReport(SimMachine& machine, const SimProcess& process, const std::string& complaint) {
+  const std::optional<std::string> name = ReportFile(process);
+  if (!name) return;
+  const std::optional<std::filesystem::path> path = machine.HostPath(*name);
+  const std::optional<std::string> utf8 = machine.encoding().Convert(
+      "GBK", "UTF-8", "Command line:\n" + process.command_line + "\n" + complaint + "\n");
+  if (path && utf8) WriteHostFileAtomically(*path, *utf8);
+}
+
 }  // namespace
 
 SimProgram SimulatedRecorder() {
@@ -28,9 +49,11 @@ SimProgram SimulatedRecorder() {
     std::optional<std::filesystem::path> output = machine.HostPath(args.back());
     std::error_code ec;
     if (!output || !std::filesystem::is_directory(output->parent_path(), ec)) {
+      WriteReport(machine, process, args.back() + ": No such file or directory");
       machine.ExitLater(process.pid, 100);
       return;
     }
+    WriteReport(machine, process, "");
     if (std::filesystem::exists(*output, ec)) return;
     WriteHostFileAtomically(*output, "simulated recording\n");
     if (std::optional<std::string> limit = ValueAfter(args, "-t")) {
