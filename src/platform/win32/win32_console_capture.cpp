@@ -14,6 +14,9 @@ namespace {
 // What the last reads after the child was terminated take at most, should something the
 // termination missed keep writing.
 constexpr std::size_t kFinalDrainLimit = std::size_t{1} << 20;
+// How long an empty pipe that has not broken is watched for bytes still on their way once the
+// interpreter has ended.
+constexpr ULONGLONG kSettleMs = 200;
 
 // The bytes waiting in the pipe, 0 when none are or the pipe is gone.
 DWORD BytesWaiting(HANDLE pipe) {
@@ -154,11 +157,21 @@ std::string CaptureConsoleOutputWin32(std::string_view command, std::chrono::mil
   }
 
   if (ended) {
-    // Bytes that arrived between the pass's peek and its exit-code test. Processes the
-    // interpreter left behind may go on writing: they get until the bound.
-    while (const DWORD waiting = BytesWaiting(read_end.get())) {
-      ReadWaiting(read_end.get(), waiting, output);
-      if (past_bound()) break;
+    // Bytes that arrived between the pass's peek and its exit-code test, and bytes still on their
+    // way: an empty pipe whose writers are not all gone may yet receive some. The drain ends when
+    // the pipe breaks (every writer gone, every byte read) or has stayed empty for a while;
+    // processes the interpreter left behind that go on writing get until the bound.
+    ULONGLONG empty_since = ::GetTickCount64();
+    while (!past_bound()) {
+      DWORD waiting = 0;
+      if (!::PeekNamedPipe(read_end.get(), nullptr, 0, nullptr, &waiting, nullptr)) break;
+      if (waiting > 0) {
+        ReadWaiting(read_end.get(), waiting, output);
+        empty_since = ::GetTickCount64();
+        continue;
+      }
+      if (::GetTickCount64() - empty_since >= kSettleMs) break;
+      ::Sleep(1);
     }
   } else {
     TerminateProcessTree(process.get(), child.dwProcessId);
