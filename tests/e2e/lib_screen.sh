@@ -89,12 +89,14 @@ main_window_rect() {
 }
 
 # The driver's script for a preview of the stream: open it, list the windows at once and once the
-# video window has come (however long a busy machine makes ffplay take), close it, list them again.
+# video window has come (however long a busy machine makes ffplay take), close it, list them again
+# once its windows have gone.
 preview_script() {
   printf '%s\n' "$(pull_source_lines)" "print window" "click 选择框2预览" "$WINDOWS_LINES" \
     "print 选择框2预览" "print 时钟2ffplay" "wait-window 40 预览" "$WINDOWS_LINES" \
     "print processes" \
-    "print 选择框2预览" "print 时钟2ffplay" "click 选择框2预览" "wait 1.5" "$WINDOWS_LINES" \
+    "print 选择框2预览" "print 时钟2ffplay" "click 选择框2预览" "wait-gone 40 ffplay.exe" \
+    "wait-gone 40 预览" "$WINDOWS_LINES" \
     "print processes" "print 选择框2预览" "print 时钟2ffplay" "print log" "print caption" \
     "print log-colour"
 }

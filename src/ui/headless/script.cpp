@@ -208,9 +208,9 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
     app_.platform.events.DelayWithEvents(static_cast<int>(std::llround(seconds * 1000)));
     return true;
   }
-  if (command == "wait-window" || command == "wait-log") {
-    // "wait-window SECONDS TITLE" and "wait-log SECONDS TEXT": bounded by SECONDS, over as soon
-    // as the window is there or the run log holds the text.
+  if (command == "wait-window" || command == "wait-log" || command == "wait-gone") {
+    // "wait-window SECONDS TITLE", "wait-gone SECONDS TITLE" and "wait-log SECONDS TEXT": bounded
+    // by SECONDS, over as soon as the window is there, or gone, or the run log holds the text.
     const std::size_t blank = rest.find(' ');
     double seconds = 0;
     const std::string_view number = rest.substr(0, blank);
@@ -227,6 +227,10 @@ bool ScriptRunner::RunCommand(std::string_view command, std::string_view rest, s
     if (command == "wait-log") {
       if (!WaitFor([&] { return FindText(w.Text(Ctl::编辑框1日志), *gbk) != -1; }, ms)) {
         out_ << "note: the log did not come to say " << title << "\n";
+      }
+    } else if (command == "wait-gone") {
+      if (!WaitFor([&] { return !WindowTitled(*gbk); }, ms)) {
+        out_ << "note: a window titled " << title << " stayed\n";
       }
     } else if (!WaitFor([&] { return WindowTitled(*gbk); }, ms)) {
       out_ << "note: no window titled " << title << " came\n";
