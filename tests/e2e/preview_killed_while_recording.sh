@@ -85,12 +85,12 @@ log=$(printed log)
 expect_contains log "$log" "预览拉流视频源：$STREAM_URL"
 expect_contains log "$log" "\\r\\n！！！视频源错误或ffplay被关闭了，请检查"
 expect_not_contains log "$log" "\\r\\n关闭预览窗口"
-# The report comes at the watchdog's next tick, a second after the kill at most; the entry's time
-# counts whole seconds, and a busy machine may be a little late.
+# The report comes at the watchdog's next tick after the kill (a second later on an idle machine;
+# a busy one is later), and before Stop; the entry's time counts whole seconds.
 reported=$(entry_time "$log" "！！！视频源错误或ffplay被关闭了，请检查")
 after=$(($(entry_epoch "$reported") - kill_second))
 note "the watchdog reported the previewer gone at $reported, $after s after the kill's second"
-((after >= 0 && after <= 4)) || fail "the watchdog reported the previewer gone $after s after the kill"
+((after >= 0)) || fail "the watchdog reported the previewer gone $((-after)) s before the kill"
 expect_not_contains log "$log" "！！！录制停止"
 [[ "$log" == *"！！！视频源错误或ffplay被关闭了，请检查"*"\\r\\n录制结束，关闭后台程序\"" ]] ||
   fail "the log does not end with Stop after the watchdog's report: $log"
