@@ -33,6 +33,8 @@ class Files {
   virtual bool RemoveFile(std::string_view path) = 0;
   // Renames a file; false, with nothing changed, when `to` exists already or `from` does not.
   virtual bool RenameFile(std::string_view from, std::string_view to) = 0;
+  // The size in bytes of a plain file; nullopt when there is none by that name.
+  virtual std::optional<uint64_t> FileSize(std::string_view path) = 0;
 };
 
 }  // namespace morvane

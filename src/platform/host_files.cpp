@@ -255,6 +255,16 @@ bool RemoveHostFile(const std::filesystem::path& path) noexcept try {
   return false;
 }
 
+std::optional<uint64_t> HostFileSize(const std::filesystem::path& path) noexcept try {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+} catch (...) {
+  return std::nullopt;
+}
+
 bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to) noexcept
     try {
   std::error_code ec;

@@ -2,6 +2,7 @@
 // native file search of their own build their Files service on these.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -36,6 +37,8 @@ std::vector<std::string> ListHostFiles(const std::filesystem::path& folder) noex
 bool CreateHostFolder(const std::filesystem::path& folder) noexcept;
 // Removes a file (not a folder); true when nothing is left by that name.
 bool RemoveHostFile(const std::filesystem::path& path) noexcept;
+// The size of a regular file (through links); nullopt for anything else.
+std::optional<uint64_t> HostFileSize(const std::filesystem::path& path) noexcept;
 // Renames without replacing: false when `to` exists or the rename fails.
 bool RenameHostFile(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
 

@@ -1,7 +1,9 @@
 // Child programs: starting command lines, listing and ending processes, capturing console output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,12 @@ struct EnvironmentVariable {
   std::string value;
 };
 
+// An exit status that cannot be told: the process was not started by this tool, or so long ago
+// that its end is no longer kept.
+inline constexpr int kExitUnknown = -0x7fffffff - 1;
+// How many of the processes started last keep their exit statuses.
+inline constexpr std::size_t kKeptExitStatuses = 64;
+
 struct ProcessEntry {
   ProcessId pid = kNoProcess;
   std::string exe_name;  // the executable's file name, GBK, such as "ffplay.exe"
@@ -37,6 +45,10 @@ class Processes {
                                std::span<const EnvironmentVariable> environment = {}) = 0;
   // One entry per running process.
   virtual std::vector<ProcessEntry> ListProcesses() = 0;
+  // Nullopt while a process this tool started runs; once it has ended, its exit status (128 plus
+  // the signal for one a signal ended on POSIX). kExitUnknown for any other process, and for one
+  // started before the last kKeptExitStatuses.
+  virtual std::optional<int> ExitStatus(ProcessId pid) = 0;
   // Asks the process to end at once; does not wait for it to be gone.
   virtual bool TerminateProcess(ProcessId pid) = 0;
   // Runs a console command through the command interpreter, stdout and stderr into one pipe,

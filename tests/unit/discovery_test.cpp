@@ -52,6 +52,7 @@ class RecordingProcesses final : public Processes {
   }
   std::vector<ProcessEntry> ListProcesses() override { return inner_.ListProcesses(); }
   bool TerminateProcess(ProcessId pid) override { return inner_.TerminateProcess(pid); }
+  std::optional<int> ExitStatus(ProcessId pid) override { return inner_.ExitStatus(pid); }
   bool ClaimFolder(std::string_view folder) override { return inner_.ClaimFolder(folder); }
   std::string CaptureConsoleOutput(std::string_view command) override {
     commands.emplace_back(command);

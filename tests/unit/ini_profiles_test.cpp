@@ -383,6 +383,7 @@ class MemoryFiles : public Files {
   std::vector<std::string> ListFiles(std::string_view) override { return {}; }
   bool RemoveFile(std::string_view) override { return false; }
   bool RenameFile(std::string_view, std::string_view) override { return false; }
+  std::optional<uint64_t> FileSize(std::string_view) override { return std::nullopt; }
 };
 
 constexpr std::string_view kConf = "C:\\morvane\\conf.ini";

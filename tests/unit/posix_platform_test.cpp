@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/posix/posix_processes.h"
@@ -148,6 +151,30 @@ TEST_F(PosixPlatformTest, RunProgramAddsTheGivenEnvironment) {
   ASSERT_NE(pid, kNoProcess);
   const std::string expected = "file=logs/x.log:level=24|" + std::string(std::getenv("PATH"));
   EXPECT_TRUE(Eventually([&] { return ReadHostFile(root_ / "out.txt") == expected; }));
+}
+
+// A child's exit status: none while it runs, then how it ended; other processes have none.
+TEST_F(PosixPlatformTest, ExitStatusTellsHowAChildEnded) {
+  Processes& processes = platform().processes;
+  const fs::path script = root_ / "exit.sh";
+  std::ofstream(script) << "#!/bin/sh\nwhile [ ! -e \"$1\" ]; do sleep 0.01; done\nexit 3\n";
+  fs::permissions(script, fs::perms::owner_all);
+  const ProcessId three = processes.RunProgram(
+      "\"" + Gbk(script) + "\" \"" + Gbk(root_ / "go") + "\"", ShowMode::kHide);
+  ASSERT_NE(three, kNoProcess);
+  EXPECT_EQ(processes.ExitStatus(three), std::nullopt);
+  std::ofstream(root_ / "go") << "";
+  EXPECT_TRUE(Eventually([&] { return processes.ExitStatus(three) == 3; }));
+  EXPECT_EQ(processes.ExitStatus(three), 3);  // told again
+
+  ASSERT_TRUE(Start(Program(), ShowMode::kHide, "child.log"));
+  ASSERT_TRUE(WaitForReport("child.log", "ready"));
+  const auto killed = static_cast<ProcessId>(Newest().pid);
+  ASSERT_TRUE(processes.TerminateProcess(killed));
+  EXPECT_TRUE(Eventually([&] { return processes.ExitStatus(killed) == 128 + SIGKILL; }));
+
+  EXPECT_EQ(processes.ExitStatus(static_cast<ProcessId>(::getpid())), kExitUnknown);
+  EXPECT_EQ(processes.ExitStatus(kNoProcess), kExitUnknown);
 }
 
 TEST_F(PosixPlatformTest, TerminateProcessRefusesIdsThatNameGroups) {
@@ -431,6 +458,10 @@ TEST_F(PosixPlatformTest, FilesMeasureCreateListRemoveAndRename) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.log", "录.log"}));
   EXPECT_TRUE(files.ListFiles(base + "\\none").empty());
+
+  EXPECT_EQ(files.FileSize(logs + "\\录.log"), 1u);
+  EXPECT_EQ(files.FileSize(logs + "\\sub"), std::nullopt);
+  EXPECT_EQ(files.FileSize(logs + "\\none.log"), std::nullopt);
 
   EXPECT_FALSE(files.RenameFile(logs + "\\a.log", logs + "\\录.log"));  // never replaces
   EXPECT_EQ(files.ReadFile(logs + "\\录.log"), "b");

@@ -26,6 +26,7 @@ class FolderOnlyFiles final : public Files {
   std::vector<std::string> ListFiles(std::string_view) override { return {}; }
   bool RemoveFile(std::string_view) override { return false; }
   bool RenameFile(std::string_view, std::string_view) override { return false; }
+  std::optional<uint64_t> FileSize(std::string_view) override { return std::nullopt; }
 
   std::string current = "\\home\\u\\run";
   std::vector<std::string> moves;

@@ -51,6 +51,9 @@ TEST_F(Win32FilesTest, FilesMeasureCreateListRemoveAndRename) {
   std::vector<std::string> names = files_.ListFiles(logs);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"a.log", "录.log"}));
+  EXPECT_EQ(files_.FileSize(logs + "\\录.log"), 1u);
+  EXPECT_EQ(files_.FileSize(logs + "\\sub"), std::nullopt);
+  EXPECT_EQ(files_.FileSize(logs + "\\none.log"), std::nullopt);
 
   EXPECT_FALSE(files_.RenameFile(logs + "\\a.log", logs + "\\录.log"));
   EXPECT_EQ(files_.ReadFile(logs + "\\录.log"), "b");

@@ -84,6 +84,20 @@ TEST_F(Win32ProcessesTest, TerminateEndsTheProcessAndItsWindowGoes) {
   EXPECT_TRUE(test::WaitFor([&] { return WindowTitled(kChildExe) == kNoWindow; }));
 }
 
+// None while the child runs, then its exit code; a process not started here has none.
+TEST_F(Win32ProcessesTest, ExitStatusTellsHowAChildEnded) {
+  const ProcessId usage =
+      processes_.RunProgram("\"" + test::TestChildPath() + "\"", ShowMode::kHide);
+  ASSERT_NE(usage, kNoProcess);
+  EXPECT_TRUE(test::WaitFor([&] { return processes_.ExitStatus(usage) == 2; }));
+
+  StartWaitingChild(ShowMode::kMinimize);
+  EXPECT_EQ(processes_.ExitStatus(*pid_), std::nullopt);
+  EXPECT_TRUE(processes_.TerminateProcess(*pid_));
+  EXPECT_TRUE(test::WaitFor([&] { return processes_.ExitStatus(*pid_) == 1; }));
+  EXPECT_EQ(processes_.ExitStatus(::GetCurrentProcessId()), kExitUnknown);
+}
+
 TEST_F(Win32ProcessesTest, CloseMessageToTheConsoleWindowEndsTheChild) {
   // How Stop and shut-down end the recorder: closing its console window (Ctrl+C to a console).
   StartWaitingChild(ShowMode::kMinimize);

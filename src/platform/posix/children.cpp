@@ -27,16 +27,39 @@ WindowHandle ChildRegistry::Add(pid_t pid, std::string command_line, ShowMode sh
   return running_.back().console;
 }
 
+namespace {
+
+int StatusOf(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return kExitUnknown;
+}
+
+}  // namespace
+
 void ChildRegistry::Reap() {
-  std::erase_if(running_, [](const ChildProcess& child) {
+  std::erase_if(running_, [this](const ChildProcess& child) {
     while (true) {
-      const pid_t result = ::waitpid(child.pid, nullptr, WNOHANG);
-      if (result == child.pid) return true;
+      int wait_status = 0;
+      const pid_t result = ::waitpid(child.pid, &wait_status, WNOHANG);
+      if (result == child.pid) {
+        ended_.emplace_back(child.pid, StatusOf(wait_status));
+        if (ended_.size() > kKeptExitStatuses) ended_.erase(ended_.begin());
+        return true;
+      }
       if (result == 0) return false;
       if (errno == EINTR) continue;
       return true;  // ECHILD: nothing is left of it to wait for
     }
   });
+}
+
+int ChildRegistry::EndedWith(pid_t pid) const {
+  // From the newest: an id the system gave again names the later child.
+  for (auto it = ended_.rbegin(); it != ended_.rend(); ++it) {
+    if (it->first == pid) return it->second;
+  }
+  return kExitUnknown;
 }
 
 const ChildProcess* ChildRegistry::FindByConsole(WindowHandle window) const {

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/processes.h"
@@ -48,6 +49,10 @@ class ChildRegistry {
   // our own children are waited for, each by its id, so other waits in the process are untouched.
   void Reap();
 
+  // The status a reaped child ended with (128 plus the signal when one ended it); kExitUnknown
+  // for one reaped before the last kKeptExitStatuses, or never ours.
+  int EndedWith(pid_t pid) const;
+
   // The children not reaped yet, oldest first.
   const std::vector<ChildProcess>& Running() const { return running_; }
   // Every command line started in this run, in order.
@@ -68,6 +73,7 @@ class ChildRegistry {
  private:
   std::vector<ChildProcess> running_;
   std::vector<StartedCommand> started_;
+  std::vector<std::pair<pid_t, int>> ended_;  // reaped children and their statuses, in order
   WindowHandle next_console_ = kFirstConsoleWindow;
 };
 

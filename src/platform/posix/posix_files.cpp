@@ -103,4 +103,12 @@ bool PosixFiles::RenameFile(std::string_view from, std::string_view to) noexcept
   return false;
 }
 
+std::optional<uint64_t> PosixFiles::FileSize(std::string_view path) noexcept try {
+  const std::optional<std::string> host = ToHostPath(encoding_, path);
+  if (!host || host->empty()) return std::nullopt;
+  return HostFileSize(*host);
+} catch (...) {
+  return std::nullopt;
+}
+
 }  // namespace morvane

@@ -27,6 +27,7 @@ class PosixFiles final : public Files {
   std::vector<std::string> ListFiles(std::string_view folder) noexcept override;
   bool RemoveFile(std::string_view path) noexcept override;
   bool RenameFile(std::string_view from, std::string_view to) noexcept override;
+  std::optional<uint64_t> FileSize(std::string_view path) noexcept override;
 
  private:
   Encoding& encoding_;

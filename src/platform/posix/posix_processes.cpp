@@ -180,6 +180,15 @@ std::vector<ProcessEntry> PosixProcesses::ListProcesses() {
   return list;
 }
 
+std::optional<int> PosixProcesses::ExitStatus(ProcessId pid) {
+  children_.Reap();
+  for (const ChildProcess& child : children_.Running()) {
+    if (static_cast<ProcessId>(child.pid) == pid) return std::nullopt;
+  }
+  if (pid == 0 || pid > static_cast<uint32_t>(INT_MAX)) return kExitUnknown;
+  return children_.EndedWith(static_cast<pid_t>(pid));
+}
+
 bool PosixProcesses::TerminateProcess(ProcessId pid) {
   // 0 and ids beyond pid_t would name process groups or every process.
   if (pid == 0 || pid > static_cast<uint32_t>(INT_MAX)) return false;

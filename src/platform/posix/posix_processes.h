@@ -37,6 +37,8 @@ class PosixProcesses final : public Processes {
   // file name of its executable when that cannot be read; zombies are left out, and our own ended
   // children are reaped first.
   std::vector<ProcessEntry> ListProcesses() override;
+  // Reaps what has ended first; a child not reaped yet runs.
+  std::optional<int> ExitStatus(ProcessId pid) override;
   // SIGKILL; does not wait. False for an id that names no single process.
   bool TerminateProcess(ProcessId pid) override;
   // The command through /bin/sh (InterpreterScript) with its output captured, for at most 15

@@ -139,15 +139,24 @@ WindowHandle SimMachine::OpenWindow(std::string title, bool visible, Rect place,
   return handle;
 }
 
-void SimMachine::EndProcess(uint32_t pid) {
-  std::erase_if(processes_, [&](const SimProcess& p) { return p.pid == pid; });
+void SimMachine::EndProcess(uint32_t pid, int status) {
+  if (std::erase_if(processes_, [&](const SimProcess& p) { return p.pid == pid; }) > 0) {
+    ended_.emplace_back(pid, status);
+  }
   std::erase_if(windows_, [&](const SimWindow& w) { return w.owner == pid; });
   std::erase_if(happenings_, [&](const Happening& h) { return h.pid == pid; });
 }
 
-void SimMachine::ExitLater(uint32_t pid, int64_t after_ms) {
+int SimMachine::EndedWith(uint32_t pid) const {
+  for (const auto& [ended, status] : ended_) {
+    if (ended == pid) return status;
+  }
+  return kExitUnknown;
+}
+
+void SimMachine::ExitLater(uint32_t pid, int64_t after_ms, int status) {
   happenings_.push_back(
-      {now_ms_ + std::max<int64_t>(after_ms, 0), pid, Happening::What::kExit, {}});
+      {now_ms_ + std::max<int64_t>(after_ms, 0), pid, Happening::What::kExit, {}, status});
 }
 
 void SimMachine::OpenWindowLater(uint32_t pid, int64_t after_ms, std::string title) {
@@ -167,7 +176,7 @@ void SimMachine::RunUntil(int64_t until_ms, TimerSource* timers) {
       happenings_.erase(next);
       now_ms_ = std::max(now_ms_, h.at_ms);
       if (h.what == Happening::What::kExit) {
-        EndProcess(h.pid);
+        EndProcess(h.pid, h.status);
       } else {
         OpenWindow(h.title, true, {100, 100, 622, 350}, h.pid);
       }

@@ -93,8 +93,10 @@ class SimMachine {
   SimWindow* FindWindow(WindowHandle handle);
   // A new top-level window, on top of all others.
   WindowHandle OpenWindow(std::string title, bool visible, Rect place, uint32_t owner);
-  // The process goes, with its windows and whatever it meant to do later.
-  void EndProcess(uint32_t pid);
+  // The process goes, with its windows and whatever it meant to do later, ending with `status`.
+  void EndProcess(uint32_t pid, int status = 1);
+  // The status an ended process of the machine ended with; kExitUnknown for any other id.
+  int EndedWith(uint32_t pid) const;
 
   // Free space by drive letter: what a volume reports, or nullopt for one that reports nothing
   // (a share). A drive not set has plenty.
@@ -106,7 +108,7 @@ class SimMachine {
   bool ClaimName(std::string name);
 
   // Things a program does by itself later.
-  void ExitLater(uint32_t pid, int64_t after_ms);
+  void ExitLater(uint32_t pid, int64_t after_ms, int status = 0);
   void OpenWindowLater(uint32_t pid, int64_t after_ms, std::string title);
 
   // Runs what the programs do up to `until_ms`, and with `timers` their ticks as well, in time
@@ -119,6 +121,7 @@ class SimMachine {
     uint32_t pid;
     enum class What { kExit, kOpenWindow } what;
     std::string title;
+    int status = 0;
   };
 
   SimOptions options_;
@@ -133,6 +136,7 @@ class SimMachine {
   std::vector<SimWindow> windows_;
   std::vector<Happening> happenings_;
   std::vector<std::string> claimed_names_;
+  std::vector<std::pair<uint32_t, int>> ended_;  // pid and status, in order
   std::vector<std::pair<char, std::optional<uint64_t>>> free_space_;
   uint32_t next_pid_ = 1000;
   WindowHandle next_window_ = 0x10010;

@@ -67,6 +67,15 @@ std::vector<ProcessEntry> SimProcesses::ListProcesses() {
   return list;
 }
 
+std::optional<int> SimProcesses::ExitStatus(ProcessId pid) {
+  const std::vector<SimProcess>& running = m_.processes();
+  if (std::any_of(running.begin(), running.end(),
+                  [&](const SimProcess& p) { return p.pid == pid; })) {
+    return std::nullopt;
+  }
+  return m_.EndedWith(pid);
+}
+
 bool SimProcesses::TerminateProcess(ProcessId pid) {
   const std::vector<SimProcess>& running = m_.processes();
   const bool found = std::any_of(running.begin(), running.end(),
@@ -105,6 +114,12 @@ bool SimFiles::RenameFile(std::string_view from, std::string_view to) {
   std::optional<std::filesystem::path> host_from = m_.HostPath(from);
   std::optional<std::filesystem::path> host_to = m_.HostPath(to);
   return host_from && host_to && RenameHostFile(*host_from, *host_to);
+}
+
+std::optional<uint64_t> SimFiles::FileSize(std::string_view path) {
+  std::optional<std::filesystem::path> host = m_.HostPath(path);
+  if (!host) return std::nullopt;
+  return HostFileSize(*host);
 }
 
 bool SimProcesses::ClaimFolder(std::string_view folder) {

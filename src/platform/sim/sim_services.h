@@ -41,6 +41,7 @@ class SimFiles final : public Files {
   std::vector<std::string> ListFiles(std::string_view folder) override;
   bool RemoveFile(std::string_view path) override;
   bool RenameFile(std::string_view from, std::string_view to) override;
+  std::optional<uint64_t> FileSize(std::string_view path) override;
 
  private:
   SimMachine& m_;
@@ -56,6 +57,8 @@ class SimProcesses final : public Processes {
   ProcessId RunProgram(std::string_view command_line, ShowMode show,
                        std::span<const EnvironmentVariable> environment = {}) override;
   std::vector<ProcessEntry> ListProcesses() override;
+  // The status the machine's process ended with (SimMachine::ExitLater; 1 when it was ended).
+  std::optional<int> ExitStatus(ProcessId pid) override;
   bool TerminateProcess(ProcessId pid) override;
   std::string CaptureConsoleOutput(std::string_view command) override;
   // Every copy of the tool on the machine claims through the machine, in its Windows spelling.

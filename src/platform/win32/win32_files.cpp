@@ -126,4 +126,13 @@ bool Win32Files::RenameFile(std::string_view from, std::string_view to) {
   return ::MoveFileExA(std::string(from).c_str(), std::string(to).c_str(), 0) != FALSE;
 }
 
+std::optional<uint64_t> Win32Files::FileSize(std::string_view path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExA(std::string(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 }  // namespace morvane

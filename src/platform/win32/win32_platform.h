@@ -49,6 +49,8 @@ class Win32Files final : public Files {
   std::vector<std::string> ListFiles(std::string_view folder) override;
   bool RemoveFile(std::string_view path) override;
   bool RenameFile(std::string_view from, std::string_view to) override;
+  // GetFileAttributesExA; nullopt for a folder or nothing.
+  std::optional<uint64_t> FileSize(std::string_view path) override;
 };
 
 class Win32Processes final : public Processes {
@@ -57,11 +59,14 @@ class Win32Processes final : public Processes {
       : capture_bound_(capture_bound) {}
 
   // CreateProcessA: no application name, no handle inheritance, no creation flags, the show mode
-  // through STARTF_USESHOWWINDOW; the process and thread handles are closed at once.
+  // through STARTF_USESHOWWINDOW. The thread handle is closed at once; the process handle is kept
+  // for the exit status, for the last kKeptExitStatuses processes started.
   ProcessId RunProgram(std::string_view command_line, ShowMode show,
                        std::span<const EnvironmentVariable> environment = {}) override;
   // A Toolhelp32 snapshot; the names are the snapshot's executable file names.
   std::vector<ProcessEntry> ListProcesses() override;
+  // From the kept process handle: WaitForSingleObject, then GetExitCodeProcess.
+  std::optional<int> ExitStatus(ProcessId pid) override;
   bool TerminateProcess(ProcessId pid) override;
   std::string CaptureConsoleOutput(std::string_view command) override {
     return CaptureConsoleOutputWin32(command, capture_bound_);
@@ -73,6 +78,11 @@ class Win32Processes final : public Processes {
  private:
   std::chrono::milliseconds capture_bound_;
   ScopedHandle folder_claim_;
+  struct Started {
+    ProcessId pid;
+    ScopedHandle process;
+  };
+  std::vector<Started> started_;  // the last kKeptExitStatuses started, oldest first
 };
 
 // Window handles are HWNDs widened to 64 bits.

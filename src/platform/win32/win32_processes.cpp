@@ -59,10 +59,23 @@ ProcessId Win32Processes::RunProgram(std::string_view command_line, ShowMode sho
                         block.empty() ? nullptr : block.data(), nullptr, &startup, &started)) {
     return kNoProcess;
   }
-  // The program is not waited for and not kept.
+  // The program is not waited for; its handle tells its exit status later.
   ::CloseHandle(started.hThread);
-  ::CloseHandle(started.hProcess);
+  started_.push_back({started.dwProcessId, ScopedHandle(started.hProcess)});
+  if (started_.size() > kKeptExitStatuses) started_.erase(started_.begin());
   return started.dwProcessId;
+}
+
+std::optional<int> Win32Processes::ExitStatus(ProcessId pid) {
+  // From the newest: an id the system gave again names the later process.
+  for (auto it = started_.rbegin(); it != started_.rend(); ++it) {
+    if (it->pid != pid) continue;
+    if (::WaitForSingleObject(it->process.get(), 0) == WAIT_TIMEOUT) return std::nullopt;
+    DWORD code = 0;
+    if (!::GetExitCodeProcess(it->process.get(), &code)) return kExitUnknown;
+    return static_cast<int>(code);
+  }
+  return kExitUnknown;
 }
 
 std::vector<ProcessEntry> Win32Processes::ListProcesses() {
