@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "preview/preview.h"
+#include "recording/crash_safe.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
 #include "recording/recording_control.h"
@@ -87,6 +88,9 @@ void App::OnControlEvent(Ctl control, ControlEvent event, int arg) {
       break;
     case 时钟2ffplay:
       if (event == E::kTick) OnPreviewWatchdogTick(*this);
+      break;
+    case 时钟3整理:
+      if (event == E::kTick) OnFinishingTick(*this);
       break;
     case 按钮2保存:
       if (event == E::kClicked) OnSaveSettingsClicked(*this);

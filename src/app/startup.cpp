@@ -7,6 +7,7 @@
 #include "model/messages.h"
 #include "model/run_log.h"
 #include "preview/preview.h"
+#include "recording/crash_safe.h"
 #include "recording/recording_control.h"
 #include "settings/restore.h"
 #include "settings/settings_files.h"
@@ -64,15 +65,20 @@ void StartUp(Context& ctx) {
   // The previous run's state; the stored device lists replace the ones just discovered.
   LoadSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
   ApplyRestoredSettings(ctx);
+  // A crash's leftovers are finished by the folder's only copy: another copy's are its own, and
+  // may still be written.
+  if (only_copy && ctx.platform.files.Exists(ctx.RecorderPath)) FinishLeftovers(ctx);
 }
 
 void ShutDown(Context& ctx) {
   if (WindowHandle recorder = FindRecorderWindow(ctx); recorder != kNoWindow) {
     ctx.platform.windows.PostCloseMessage(recorder);
   }
+  FinishWhenRecorderEnds(ctx);
   // No file stays open between profile calls, so there is no file left to close here.
   EndOwnPreviewers(ctx);
   SaveSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
+  FinishBeforeExit(ctx);
 }
 
 }  // namespace morvane

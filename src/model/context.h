@@ -25,6 +25,17 @@ struct RecorderFragments {
   std::string DeinterlaceArg;
 };
 
+// A crash-safe recording's fragmented file, to be made a normal MP4 once its recorder is gone.
+struct UnfinishedRecording {
+  std::string fragmented;  // what the recorder writes
+  std::string final_path;  // the name the normal MP4 gets
+  std::string journal;     // the entry that names the two until the file is finished
+  ProcessId recorder = kNoProcess;
+  // Stop, the watchdog or shut-down has let the recorder go; a leftover has none.
+  bool recorder_ending = false;
+  ProcessId finisher = kNoProcess;  // the recorder's second run that copies the streams
+};
+
 struct Context {
   // `run_directory` is the folder of the tool's executable, without a trailing backslash.
   Context(Platform& platform, std::string run_directory);
@@ -45,6 +56,8 @@ struct Context {
   std::vector<ProcessId> Previewers;
   // The output file of the recording started last, as the recorder was given it.
   std::string RecordingPath;
+  // Crash-safe recordings not finished yet, oldest first.
+  std::vector<UnfinishedRecording> Unfinished;
   // Where the recorder started last reports its warnings and errors; empty for none.
   std::string RecorderReport;
   // When that recording started (the clock's monotonic milliseconds), and the duration limit it

@@ -57,7 +57,11 @@ namespace morvane {
   X(选择框_低空间停止) /* stop recording below the floor */                               \
   X(编辑框_最低空间)   /* the floor, MB */                                                \
   X(透明标签8)         /* caption after the floor */                                      \
-  X(透明标签9)         /* note on the low-disk guard */
+  X(透明标签9)         /* note on the low-disk guard */                                   \
+  X(分组框6)           /* group "防崩溃录制", crash-safe recording */                \
+  X(选择框_防崩溃录制) /* record a fragmented file, finished when the recorder ends */    \
+  X(透明标签10)        /* note on crash-safe recording */                                 \
+  X(时钟3整理)         /* timer: finishing crash-safe recordings */
 
 enum class Ctl : uint8_t {
 #define MORVANE_CONTROL_ENUM(name) name,

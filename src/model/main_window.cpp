@@ -188,6 +188,15 @@ std::vector<ControlState> MainWindowControls() {
         "录制中每秒检查剩余空间，不足时自动停止，文件完整可播放。\r\n"
         "剩余空间不足时，录制和定时录制都不会开始。")
       .Font(14);
+  b.Add(分组框6, K::kGroupBox, 选择夹1, kSafeguardPage, {40, 192, 496, 124}, "防崩溃录制")
+      .Font(12, "宋体");
+  b.Add(选择框_防崩溃录制, K::kCheckBox, 分组框6, kSafeguardPage, {24, 28, 456, 24},
+        "先录制为分段MP4，录制结束后整理为普通MP4");
+  b.Add(透明标签10, K::kTransparentLabel, 分组框6, kSafeguardPage, {24, 60, 456, 56},
+        "录制中的文件名为“名称.录制中.mp4”，崩溃、断电也可播放；\r\n"
+        "下次启动时自动整理。整理失败时保留为“名称.未整理.mp4”。")
+      .Font(14);
+  b.Add(时钟3整理, K::kTimer, kWindow, -1, kNoPlace);
 
   std::vector<ControlState> controls = b.Take();
   ControlState& tab = controls[static_cast<int>(选择夹1)];

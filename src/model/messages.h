@@ -42,6 +42,12 @@ inline constexpr std::string_view kLowDiskNotStarted = "，未开始录制。";
 inline constexpr std::string_view kLowDiskStopped = "，已停止录制，文件已保存。";
 inline constexpr std::string_view kLowDiskUnmeasured =
     "\r\n*****无法测量保存位置的剩余空间，低空间保护对它不起作用";
+// Crash-safe recording: the fragmented file becomes a normal MP4.
+inline constexpr std::string_view kFinishing = "\r\n正在整理录制文件，请稍候：";
+inline constexpr std::string_view kFinished = "\r\n录制文件已整理完成：";
+inline constexpr std::string_view kLeftoverFound = "\r\n发现上次未整理完的录制文件：";
+inline constexpr std::string_view kFinishFailed = "\r\n！！！录制文件整理失败，分段文件已保留为：";
+inline constexpr std::string_view kFinishFailedPlayable = "（可以播放）";
 
 // Captions.
 inline constexpr std::string_view kCaptionAtCreation = "Morvane";
@@ -53,6 +59,7 @@ inline constexpr std::string_view kCaptionScheduleRunning = "定时录制进行�
 inline constexpr std::string_view kCaptionScheduleSkipped = "定时录制已跳过：正在录制中";
 inline constexpr std::string_view kCaptionLowDiskRefused = "！！！剩余空间不足，未开始录制";
 inline constexpr std::string_view kCaptionLowDiskStopped = "！！！剩余空间不足，已停止录制";
+inline constexpr std::string_view kCaptionFinishFailed = "！！！录制文件整理失败，分段文件已保留";
 inline constexpr std::string_view kCaptionPreviewerGone =
     "！！！视频源错误或ffplay被关闭了，请检查";
 

@@ -7,6 +7,7 @@
 #include "model/messages.h"
 #include "model/run_log.h"
 #include "platform/dialogs.h"
+#include "recording/crash_safe.h"
 #include "text/date_time.h"
 #include "text/gbk_text.h"
 #include "text/numbers.h"
@@ -33,6 +34,12 @@ std::string WithoutDoubledExtension(std::string text) {
   return text;
 }
 
+// A name is taken by a file, and by a crash-safe recording to it that is not finished yet (a
+// leftover's finishing would overwrite it).
+bool Taken(Context& ctx, const std::string& path) {
+  return ctx.platform.files.Exists(path) || ctx.platform.files.Exists(FragmentedPathFor(path));
+}
+
 std::string CurrentDateTimeText(Context& ctx) {
   return DateTimeToText(CurrentDateTime(ctx.platform.clock));
 }
@@ -42,7 +49,7 @@ std::string CurrentDateTimeText(Context& ctx) {
 std::string FirstFreeSuffixedName(Context& ctx, const std::string& base) {
   for (;;) {
     std::string candidate = base + "_" + FormatInt(ctx.NameSuffixCounter) + std::string(kExtension);
-    if (!ctx.platform.files.Exists(candidate)) return candidate;
+    if (!Taken(ctx, candidate)) return candidate;
     ++ctx.NameSuffixCounter;
   }
 }
@@ -56,10 +63,10 @@ std::string ChooseOutputPath(Context& ctx) {
     // must not share a file.
     const std::string base = CurrentDateTimeText(ctx);
     std::string path = base + std::string(kExtension);
-    if (!ctx.platform.files.Exists(path)) return path;
+    if (!Taken(ctx, path)) return path;
     return FirstFreeSuffixedName(ctx, base);
   }
-  if (!ctx.platform.files.Exists(text)) return text;
+  if (!Taken(ctx, text)) return text;
 
   // The suffix goes in front of the last ".mp4", whatever its letter case; with none (or one at
   // the very start) the base is empty.

@@ -61,13 +61,15 @@ RecorderFragments ComposeFragments(const RecordingOptions& o, const RecorderFrag
   return f;
 }
 
-std::string JoinRecorderArguments(const RecorderFragments& f, std::string_view output_path) {
+std::string JoinRecorderArguments(const RecorderFragments& f, std::string_view output_path,
+                                  std::string_view before_output) {
   std::string arguments = f.SourceArgs;
   arguments += f.FrameRateArg;
   arguments += f.BitrateArg;
   arguments += f.MaxRateArg;
   arguments += f.DurationArg;
   arguments += f.DeinterlaceArg;
+  arguments += before_output;
   arguments += QuoteArgument(output_path);
   return arguments;
 }
@@ -111,9 +113,10 @@ RecordingOptions ReadRecordingOptions(const Context& ctx) {
   return o;
 }
 
-std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path) {
+std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path,
+                                     std::string_view before_output) {
   ctx.fragments = ComposeFragments(ReadRecordingOptions(ctx), ctx.fragments);
-  return JoinRecorderArguments(ctx.fragments, output_path);
+  return JoinRecorderArguments(ctx.fragments, output_path, before_output);
 }
 
 void ComposeDurationArg(Context& ctx) {

@@ -32,8 +32,9 @@ struct RecordingOptions {
 // `previous` stay; with both, the pull-stream form wins.
 RecorderFragments ComposeFragments(const RecordingOptions& options,
                                    const RecorderFragments& previous);
-// The fragments in their order, then the output path as one argument.
-std::string JoinRecorderArguments(const RecorderFragments& fragments, std::string_view output_path);
+// The fragments in their order, `before_output`, then the output path as one argument.
+std::string JoinRecorderArguments(const RecorderFragments& fragments, std::string_view output_path,
+                                  std::string_view before_output = {});
 // " -t " and the minutes in seconds when the duration is limited; otherwise empty.
 std::string DurationFragment(bool limit_duration, std::string_view minutes);
 // The de-interlace filter for the field order when ticked; otherwise one blank.
@@ -44,7 +45,8 @@ RecordingOptions ReadRecordingOptions(const Context& ctx);
 // The argument text for one recorder start, with the fragments kept in the context; the full
 // command line is RecorderPath (quoted when it has blanks) followed by it. The duration fragment
 // is composed afresh from the window.
-std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path);
+std::string ComposeRecorderArguments(Context& ctx, std::string_view output_path,
+                                     std::string_view before_output = {});
 // Sets DurationArg from the limit-duration box and the minutes box.
 void ComposeDurationArg(Context& ctx);
 // Sets DeinterlaceArg from the de-interlace box and the field order.

@@ -9,6 +9,7 @@
 #include "model/messages.h"
 #include "model/run_log.h"
 #include "model/window_search.h"
+#include "recording/crash_safe.h"
 #include "recording/disk_guard.h"
 #include "recording/output_naming.h"
 #include "recording/recorder_command.h"
@@ -86,9 +87,12 @@ void StartRecording(Context& ctx) {
     return;
   }
 
-  ctx.RecordingPath = path;
-  const std::string args = ComposeRecorderArguments(ctx, path);
   ++ctx.LogCounter;
+  // Crash-safe, the recorder writes a fragmented file that is finished once it has ended.
+  const bool fragmented = CrashSafeChosen(ctx);
+  ctx.RecordingPath = fragmented ? BeginCrashSafeRecording(ctx, path) : path;
+  const std::string args =
+      ComposeRecorderArguments(ctx, ctx.RecordingPath, fragmented ? kFragmentedOutput : "");
   // The report changes no command line: the recorder finds it in its environment.
   const std::optional<EnvironmentVariable> report = PrepareRecorderReport(ctx);
   ctx.RecordingStartedMs = ctx.platform.clock.MonotonicMs();
@@ -100,6 +104,7 @@ void StartRecording(Context& ctx) {
       ctx.platform.processes.RunProgram(QuoteProgram(ctx.RecorderPath) + args, ShowMode::kMinimize,
                                         report ? std::span<const EnvironmentVariable>(&*report, 1)
                                                : std::span<const EnvironmentVariable>());
+  if (fragmented) ctx.Unfinished.back().recorder = ctx.Recorder;
   if (ctx.Recorder != kNoProcess) {
     AppendLogEntry(ctx, std::string(msg::kRecorderStarted) + args, kSameNumber);
     SetLogColour(ctx, kLogWhite);
@@ -118,6 +123,7 @@ void StopRecording(Context& ctx) {
   AppendLogEntry(ctx, msg::kRecordingStopped, kNewEntry);
   // The recorder finishes its file when its console window closes; nothing waits for that.
   if (recorder != kNoWindow) ctx.platform.windows.PostCloseMessage(recorder);
+  FinishWhenRecorderEnds(ctx);
   ShowRecording(w, false);
   w.SetPeriod(Ctl::时钟1ffmpeg, 0);
   ReleaseSchedule(ctx);
@@ -129,6 +135,7 @@ void OnRecorderWatchdogTick(Context& ctx) {
     if (const std::optional<LowDisk> low = CheckDiskSpace(ctx, ctx.RecordingPath)) {
       // Stopped as Stop stops it, so that the recorder finishes its file while there is room.
       ctx.platform.windows.PostCloseMessage(recorder);
+      FinishWhenRecorderEnds(ctx);
       ShowRecording(w, false);
       w.SetPeriod(Ctl::时钟1ffmpeg, 0);
       AppendLogEntry(ctx, LowDiskStop(*low), kAlert);
@@ -145,6 +152,7 @@ void OnRecorderWatchdogTick(Context& ctx) {
   SetCaption(ctx, msg::kCaptionRecorderGone);
   ShowRecording(w, false);
   ReleaseSchedule(ctx);
+  FinishWhenRecorderEnds(ctx);
 }
 
 }  // namespace morvane

@@ -32,6 +32,7 @@ inline constexpr std::string_view kFirstSaveFile =
     "选择框1录制时长=假\r\n"
     "选择框_定时录制=假\r\n"
     "选择框反交错=假\r\n"
-    "选择框_低空间停止=真\r\n";
+    "选择框_低空间停止=真\r\n"
+    "选择框_防崩溃录制=假\r\n";
 
 }  // namespace morvane

@@ -335,6 +335,7 @@ TEST(IniSetValue, BuildsTheSettingsFileOfAFirstSave) {
       {"选择框", "选择框_定时录制", "假"},
       {"选择框", "选择框反交错", "假"},
       {"选择框", "选择框_低空间停止", "真"},
+      {"选择框", "选择框_防崩溃录制", "假"},
   };
   const std::string expected(kFirstSaveFile);
 

@@ -103,7 +103,8 @@ TEST_F(SettingsFilesTest, EachKindSkipsOnlyItsOwnExclusions) {
   SaveCheckBoxes(app_, ToolPath("k.ini"), "");
   EXPECT_EQ(Read("k.ini"),
             "[选择框]\r\n选择框1录制时长=假\r\n选择框_定时录制=假\r\n选择框2预览=假\r\n"
-            "选择框反交错=假\r\n选择框_低空间停止=真\r\n");
+            "选择框反交错=假\r\n选择框_低空间停止=真\r\n"
+            "选择框_防崩溃录制=假\r\n");
 }
 
 TEST_F(SettingsFilesTest, ExcludedControlsAreLoadedWhenTheFileHasThem) {
@@ -284,7 +285,7 @@ TEST_F(SettingsFilesTest, RadioButtonsAndCheckBoxesAreStoredAsTrueAndFalse) {
   EXPECT_EQ(Read("s.ini"),
             "[单选框]\r\n单选框设备=假\r\n单选框rtmp=真\r\n"
             "[选择框]\r\n选择框1录制时长=假\r\n选择框_定时录制=真\r\n选择框反交错=假\r\n"
-            "选择框_低空间停止=真\r\n");
+            "选择框_低空间停止=真\r\n选择框_防崩溃录制=假\r\n");
 }
 
 struct ComboLoadCase {

@@ -60,7 +60,7 @@ TEST_F(WindowModelTest, FindControlsOfKindGivesTheSettingsOrder) {
             (std::vector<std::string>{"单选框设备", "单选框rtmp"}));
   EXPECT_EQ(Names(w_.FindControlsOfKind("选择框")),
             (std::vector<std::string>{"选择框1录制时长", "选择框_定时录制", "选择框2预览",
-                                      "选择框反交错", "选择框_低空间停止"}));
+                                      "选择框反交错", "选择框_低空间停止", "选择框_防崩溃录制"}));
   EXPECT_EQ(w_.FindControlsOfKind("编辑框"), w_.FindControlsOfKind(Kind::kEditBox));
   EXPECT_TRUE(w_.FindControlsOfKind("文本框").empty());
 }

@@ -41,11 +41,38 @@ void WriteReport(SimMachine& machine, const SimProcess& process, const std::stri
   if (path && utf8) WriteHostFileAtomically(*path, *utf8);
 }
 
+// A run that copies a file's streams into a normal MP4 ("-i FILE ... -movflags +faststart
+// OUTPUT"): the output gets
+// the input's bytes and the run ends 200 ms later, with 0, or with 1 when the input is missing or
+// the output's drive has less room than it needs (a cut-short output is left behind).
+void CopyStreams(SimMachine& machine, const SimProcess& process, const std::string& input,
+                 const std::string& output) {
+  const std::optional<std::filesystem::path> from = machine.HostPath(input);
+  const std::optional<std::filesystem::path> to = machine.HostPath(output);
+  const std::optional<std::string> bytes = from ? ReadHostFile(*from) : std::nullopt;
+  if (!bytes || !to) {
+    machine.ExitLater(process.pid, 200, 1);
+    return;
+  }
+  const std::optional<uint64_t> room = machine.FreeSpace(machine.Absolute(output));
+  if (room && *room < bytes->size()) {
+    WriteHostFileAtomically(*to, bytes->substr(0, static_cast<std::size_t>(*room)));
+    machine.ExitLater(process.pid, 200, 1);
+    return;
+  }
+  WriteHostFileAtomically(*to, *bytes);
+  machine.ExitLater(process.pid, 200, 0);
+}
+
 }  // namespace
 
 SimProgram SimulatedRecorder() {
   return [](SimMachine& machine, const SimProcess& process, const std::vector<std::string>& args) {
     if (args.size() < 2) return;
+    if (ValueAfter(args, "-movflags") == "+faststart") {
+      CopyStreams(machine, process, ValueAfter(args, "-i").value_or(""), args.back());
+      return;
+    }
     std::optional<std::filesystem::path> output = machine.HostPath(args.back());
     std::error_code ec;
     if (!output || !std::filesystem::is_directory(output->parent_path(), ec)) {

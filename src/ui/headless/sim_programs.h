@@ -9,7 +9,9 @@ namespace morvane {
 
 // The recorder writes the file named by its last argument. Its folder must exist, or it ends at
 // once; an existing file is left alone, and the recorder then waits at its overwrite question for
-// good. With "-t SECONDS" it ends after that long.
+// good. With "-t SECONDS" it ends after that long. With "-movflags +faststart", it copies the
+// "-i" file into the output and ends 200 ms later: with 0, or with 1 when the input is missing or
+// the drive lacks the room.
 SimProgram SimulatedRecorder();
 // The previewer opens a window titled by its -window_title argument `window_delay_ms` after its
 // start.
