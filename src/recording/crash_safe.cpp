@@ -99,8 +99,10 @@ bool StartFinisher(Context& ctx, UnfinishedRecording& u) {
     return false;
   }
   // "-y": the final name was free when the recording began, so what has it now is an earlier,
-  // cut-short finishing of this same file.
-  const std::string command = QuoteProgram(ctx.RecorderPath) + " -y -v error -i " +
+  // cut-short finishing of this same file. A recorder that was killed may have written half a
+  // picture last; it is left out rather than copied as a broken one.
+  const std::string command = QuoteProgram(ctx.RecorderPath) +
+                              " -y -v error -fflags +discardcorrupt -i " +
                               QuoteArgument(u.fragmented) +
                               " -map 0 -c copy -movflags +faststart " + QuoteArgument(u.final_path);
   u.finisher = ctx.platform.processes.RunProgram(command, ShowMode::kHide);

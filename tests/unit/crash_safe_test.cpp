@@ -80,8 +80,8 @@ TEST_F(CrashSafeTest, StopMakesTheFileANormalOneUnderTheFinalName) {
   const std::vector<SimCommand> finishing = CommandsWith("+faststart");
   ASSERT_EQ(finishing.size(), 1u);
   EXPECT_EQ(finishing[0].command_line,
-            "D:\\Capture\\ffmpeg.exe -y -v error -i E:\\show.录制中.mp4 -map 0 -c copy -movflags "
-            "+faststart E:\\show.mp4");
+            "D:\\Capture\\ffmpeg.exe -y -v error -fflags +discardcorrupt -i E:\\show.录制中.mp4 "
+            "-map 0 -c copy -movflags +faststart E:\\show.mp4");
   EXPECT_EQ(finishing[0].show, ShowMode::kHide);
   EXPECT_EQ(files().ReadFile(kFinal), "simulated recording\n");
   EXPECT_FALSE(files().Exists(kFragmented));
