@@ -189,6 +189,8 @@ TEST_F(WindowTest, TheSafeguardsPageDraws) {
   QTest::qWait(50);
   EXPECT_TRUE(Widget(Ctl::选择框_低空间停止)->isVisible());
   EXPECT_TRUE(Widget(Ctl::编辑框_最低空间)->isVisible());
+  EXPECT_TRUE(Widget(Ctl::选择框_防崩溃录制)->isVisible());
+  EXPECT_TRUE(Widget(Ctl::透明标签10)->isVisible());
   EXPECT_FALSE(Widget(Ctl::编辑框_推流地址)->isVisible());
   const QPixmap picture = tool_->window().grab();
   const QImage image = picture.toImage();

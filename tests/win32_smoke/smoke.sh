@@ -29,6 +29,8 @@
 #   programs get Ctrl+C, on which ffmpeg finishes its file.
 # - Closing the window runs shut-down, which writes last.ini with the pull URL.
 # - Every recorder start keeps the recorder's warnings and errors in a report under logs/.
+# - Crash-safe recording writes "NAME.录制中.mp4" and, after Stop, a normal NAME.mp4 with its index
+#   in front; the low-disk guard stops a recording on a small tmpfs (Z:) and its file is finished.
 # - Two copies in one folder: the second opens 40 px right of and below the first and says in
 #   its log that another copy runs there; each Stop ends only the recorder its own window started,
 #   closing the second copy leaves the first one recording, and both files are finished MP4s.
@@ -81,6 +83,7 @@ bash "$wine_test" run "$state" reg add 'HKCU\Software\Wine\X11 Driver' /v Decora
 tool=""
 second=""
 STREAM_DIR=""
+mounted=""
 cleanup() {
   local status=$?
   if [ -n "$second" ] && kill -0 "$second" 2>/dev/null; then
@@ -103,6 +106,7 @@ cleanup() {
     fi
   fi
   if [ -n "$STREAM_DIR" ]; then "$stream_server" stop "$STREAM_DIR" || true; fi
+  if [ -n "$mounted" ]; then umount "$mounted" || true; fi
   if [ "$status" -ne 0 ] && [ -f "$work/morvane.log" ]; then
     echo "--- morvane.exe output ---"
     cat "$work/morvane.log"
@@ -142,6 +146,12 @@ expect_finished() {
   errors=$(ffmpeg -nostdin -v error -i "$file" -f null - 2>&1) || fail "$what: decoding failed: $errors"
   [ -z "$errors" ] || fail "$what: decoding reported: $errors"
   pass "$what: finished MP4 of $duration s that decodes cleanly"
+}
+
+# The MP4's top-level index (moov) and media (mdat) boxes, in the file's order.
+index_order() {
+  ffprobe -v trace "$1" 2>&1 | grep -o "type:'[a-z]*' parent:'root'" | grep -o "moov\|mdat" |
+    tr '\n' ' '
 }
 
 # Waits until the recorder has written FILE, lets it record for SECONDS more, and sets
@@ -308,6 +318,52 @@ expect_finished "at the duration limit" "$work/app/smoke3.mp4" 5.5 6.5
 drive tab 2
 drive click 选择框1录制时长
 expect "limit unticked" "$(drive checked 选择框1录制时长)" 0
+drive tab 1
+
+# ---- Crash-safe recording: a fragmented file beside the final name, finished after Stop ----
+drive tab 3
+drive click 选择框_防崩溃录制
+expect "crash-safe ticked" "$(drive checked 选择框_防崩溃录制)" 1
+drive tab 1
+drive settext 编辑框_视频路径 "smoke5"
+started=$SECONDS
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the crash-safe recording"
+record_for "$work/app/smoke5.录制中.mp4" 6
+drive click 按钮_停止录制
+stopped=$SECONDS
+drive wait-text 编辑框1日志 "录制文件已整理完成：smoke5.mp4" 60 ||
+  fail "the crash-safe recording was not finished: $(drive text 编辑框1日志)"
+[ ! -e "$work/app/smoke5.录制中.mp4" ] || fail "the fragmented file stayed beside the finished one"
+expect_finished "crash-safe after Stop" "$work/app/smoke5.mp4" $((stopped - RECORDED_FROM - 2)) \
+  $((stopped - started + 4))
+expect "crash-safe file's index in front of its media" "$(index_order "$work/app/smoke5.mp4")" \
+  "moov mdat "
+drive tab 3
+drive click 选择框_防崩溃录制
+expect "crash-safe unticked" "$(drive checked 选择框_防崩溃录制)" 0
+
+# ---- The low-disk guard on a small file system of the test's own (a tmpfs; CI runs as root) ----
+[ "$(id -u)" -eq 0 ] || fail "mounting the small file system needs root"
+small=$work/small
+mkdir -p "$small"
+mount -t tmpfs -o size=48m tmpfs "$small" || fail "cannot mount a tmpfs at $small"
+mounted=$small
+floor=$(($(stat -f -c '%a*%S' "$small") / 1048576 - 3))
+drive settext 编辑框_最低空间 "$floor"
+drive tab 1
+drive settext 编辑框_视频路径 "Z:${small//\//\\}\\guarded.mp4"
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the guarded recording"
+drive wait-text 编辑框1日志 "MB，低于${floor}MB，已停止录制，文件已保存。" 90 ||
+  fail "the guard did not stop the recording: $(drive text 编辑框1日志)"
+expect_idle "after the guard's stop"
+expect "caption after the guard's stop" "$(drive caption)" "！！！剩余空间不足，已停止录制"
+drive wait-no-process ffmpeg.exe 15 || fail "the guard left ffmpeg.exe running"
+expect_finished "stopped by the guard" "$small/guarded.mp4" 0.5 90
+umount "$small" && mounted=""
+drive tab 3
+drive settext 编辑框_最低空间 500
 drive tab 1
 
 # ---- Closing the window while recording ----
