@@ -9,16 +9,31 @@
 
 namespace morvane {
 
+// A window system's own event loop, which the pump runs whenever the core waits, so that the
+// window answers during every wait as a Windows window does; the Qt window supplies one.
+class ToolkitEvents {
+ public:
+  virtual ~ToolkitEvents() = default;
+  // Handles the toolkit's pending events; with `ms` > 0, goes on handling them as they come for
+  // that long, or until a termination signal has been caught.
+  virtual void HandleEvents(int ms) = 0;
+};
+
 class PosixEventPump final : public EventPump {
  public:
   PosixEventPump(Clock& clock, ChildRegistry& children) : clock_(clock), children_(children) {}
 
   void SetTimerSource(TimerSource* timers) override { timers_ = timers; }
-  // Reaps ended children, then raises the timer ticks that are due.
+  // The toolkit whose events every wait handles as well; null for none (the headless driver).
+  void SetToolkit(ToolkitEvents* toolkit) { toolkit_ = toolkit; }
+  // The toolkit's pending events, then the pump's own.
   void ProcessEvents() override;
+  // Reaps ended children, then raises the timer ticks that are due: what the toolkit's loop runs
+  // when the pump's pipe or the next tick wakes it.
+  void ProcessOwnEvents();
   // Handles events until `ms` milliseconds have passed on the monotonic clock, or at once when a
-  // termination signal has been caught. It sleeps between events: until the next due tick, the
-  // end of a child, or a signal, whichever comes first.
+  // termination signal has been caught. Between events it waits in the toolkit's loop, or without
+  // one sleeps: until the next due tick, the end of a child, or a signal, whichever comes first.
   void DelayWithEvents(int ms) override;
   void Sleep(int ms) override;
 
@@ -32,6 +47,7 @@ class PosixEventPump final : public EventPump {
   Clock& clock_;
   ChildRegistry& children_;
   TimerSource* timers_ = nullptr;
+  ToolkitEvents* toolkit_ = nullptr;
   SignalWatch signals_;
 };
 

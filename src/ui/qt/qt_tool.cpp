@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "platform/posix/paths.h"
 
@@ -38,6 +40,7 @@ QtTool::QtTool(const QtToolOptions& options)
 }
 
 QtTool::~QtTool() {
+  posix_.events().SetToolkit(nullptr);
   if (before_sleep_) QObject::disconnect(before_sleep_);
   if (app_ && !app_->Destroyed() && window_) window_->close();
   window_.reset();
@@ -58,6 +61,8 @@ bool QtTool::Start(std::string& problem) {
   const double scale = screen != nullptr ? std::max(screen->logicalDotsPerInch() / 96.0, 1.0) : 1.0;
   window_ = std::make_unique<MainWindow>(*app_, posix_.encoding(), scale);
   dialogs_.SetOwner(window_.get());
+  // From start-up's device listing on, every wait of the core handles the window's events.
+  posix_.events().SetToolkit(this);
 
   // Children's ends and signals write to the watch's pipe.
   wake_ = std::make_unique<QSocketNotifier>(signals_.fd(), QSocketNotifier::Read);
@@ -70,8 +75,33 @@ bool QtTool::Start(std::string& problem) {
 }
 
 void QtTool::Pump() {
-  posix_.events().ProcessEvents();
-  if (posix_.events().TerminationSignal() != 0 && app_ && !app_->Destroyed()) window_->close();
+  posix_.events().ProcessOwnEvents();
+  if (posix_.events().TerminationSignal() == 0) return;
+  if (!waits_.empty()) {
+    // The waiting handlers return first; the loop then comes back here and closes the window.
+    for (QEventLoop* wait : waits_) wait->quit();
+    tick_.start(0);
+    return;
+  }
+  if (app_ && !app_->Destroyed()) window_->close();
+}
+
+void QtTool::HandleEvents(int ms) {
+  if (ms <= 0) {
+    QCoreApplication::processEvents();
+    return;
+  }
+  if (!app_ || app_->Destroyed()) {
+    // The window is gone and Qt's loop may be ending: only what is pending, and a short rest.
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20)));
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  waits_.push_back(&loop);
+  loop.exec();
+  waits_.pop_back();
 }
 
 void QtTool::ScheduleNextTick() {

@@ -1,15 +1,18 @@
 // The tool in a Qt application: the real POSIX platform, the core, the main window, and the Qt
 // event loop standing in for the platform's own loop: the window's timers run on it, and the end
-// of a child or a termination signal wakes it. A termination signal closes the window, which
-// runs the same shut-down as the user closing it.
+// of a child or a termination signal wakes it. Every wait of the core runs it too, so the window
+// answers while a handler waits. A termination signal closes the window, which runs the same
+// shut-down as the user closing it, once no handler waits.
 #pragma once
 
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "platform/posix/native_windows.h"
@@ -27,7 +30,7 @@ struct QtToolOptions {
   std::filesystem::path child_output;
 };
 
-class QtTool {
+class QtTool final : private ToolkitEvents {
  public:
   // Needs a QApplication. Termination signals are caught from here on.
   explicit QtTool(const QtToolOptions& options);
@@ -51,9 +54,11 @@ class QtTool {
   int TerminationSignal() { return posix_.events().TerminationSignal(); }
 
  private:
-  // The platform's pump: reaps ended children and raises the due ticks; closes the window when
-  // a termination signal came.
+  // The platform's pump: reaps ended children and raises the due ticks. A termination signal
+  // ends the waits of the core first, then closes the window.
   void Pump();
+  // The core waits: Qt's events, in a loop of their own while `ms` lasts.
+  void HandleEvents(int ms) override;
   // Before the Qt loop sleeps: wake it when the model's next tick is due.
   void ScheduleNextTick();
 
@@ -68,6 +73,7 @@ class QtTool {
   std::unique_ptr<QSocketNotifier> wake_;
   QTimer tick_;
   QMetaObject::Connection before_sleep_;
+  std::vector<QEventLoop*> waits_;  // the loops of the core's waits, innermost last
 };
 
 }  // namespace morvane
