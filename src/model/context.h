@@ -54,6 +54,9 @@ struct Context {
   ProcessId Recorder = kNoProcess;
   // The previewers this window started and has not ended yet, oldest first.
   std::vector<ProcessId> Previewers;
+  // The previewer whose video window had not opened when the preview was placed: the preview
+  // watchdog places that window when it comes, once; kNoProcess otherwise.
+  ProcessId PreviewAwaitingPlace = kNoProcess;
   // The output file of the recording started last, as the recorder was given it.
   std::string RecordingPath;
   // Crash-safe recordings not finished yet, oldest first.

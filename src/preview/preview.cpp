@@ -61,6 +61,12 @@ std::optional<ProcessId> StartPreviewer(Context& ctx) {
   return previewer;
 }
 
+// Flush against the main window's right edge, top-aligned, of the main window's size.
+Rect BesideMainWindow(const Context& ctx) {
+  const Rect main = ctx.window.WindowRect();
+  return {main.left + main.width, main.top, main.width, main.height};
+}
+
 // Waits for the windows of the previewer just started, minimises its console window and puts the
 // video window (or, when that has not opened yet, the console window) against the main window's
 // right edge.
@@ -77,16 +83,26 @@ void PlacePreviewWindow(Context& ctx, ProcessId previewer) {
   if (const WindowHandle video = FindWindowByTitlePart(ctx, kPreviewTitle, previewer);
       video != kNoWindow) {
     window = video;
+    ctx.PreviewAwaitingPlace = kNoProcess;
+  } else {
+    ctx.PreviewAwaitingPlace = previewer;
   }
   ctx.window.SetPeriod(Ctl::时钟2ffplay, 1000);
+  if (window != kNoWindow) windows.MoveWindow(window, BesideMainWindow(ctx), true);
+}
 
-  const Rect main = ctx.window.WindowRect();
-  if (window != kNoWindow) {
-    windows.MoveWindow(window, {main.left + main.width, main.top, main.width, main.height}, true);
-  }
+// The video window that was not there when the preview was placed gets its place when it comes
+// (a previewer may take seconds to open a stream), once per opening.
+void PlaceLateVideoWindow(Context& ctx) {
+  if (ctx.PreviewAwaitingPlace == kNoProcess) return;
+  const WindowHandle video = FindWindowByTitlePart(ctx, kPreviewTitle, ctx.PreviewAwaitingPlace);
+  if (video == kNoWindow) return;
+  ctx.platform.windows.MoveWindow(video, BesideMainWindow(ctx), true);
+  ctx.PreviewAwaitingPlace = kNoProcess;
 }
 
 void ClosePreviews(Context& ctx) {
+  ctx.PreviewAwaitingPlace = kNoProcess;
   EndOwnPreviewers(ctx, [&] {
     AppendLogEntry(ctx, msg::kPreviewClosed, kSameNumber);
     ctx.window.SetPeriod(Ctl::时钟2ffplay, 0);
@@ -148,9 +164,13 @@ void OnPreviewBoxClicked(Context& ctx) {
 
 void OnPreviewWatchdogTick(Context& ctx) {
   WindowModel& w = ctx.window;
-  if (FindWindowByTitlePart(ctx, kPreviewerExe, ctx.Previewers) != kNoWindow) return;
+  if (FindWindowByTitlePart(ctx, kPreviewerExe, ctx.Previewers) != kNoWindow) {
+    PlaceLateVideoWindow(ctx);
+    return;
+  }
   // None of this window's previewers shows its console window any more.
   ctx.Previewers.clear();
+  ctx.PreviewAwaitingPlace = kNoProcess;
   w.SetPeriod(Ctl::时钟2ffplay, 0);
   AppendLogEntry(ctx, msg::kPreviewerGone, kAlert);
   SetCaption(ctx, msg::kCaptionPreviewerGone);

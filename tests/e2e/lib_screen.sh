@@ -89,11 +89,12 @@ main_window_rect() {
 }
 
 # The driver's script for a preview of the stream: open it, list the windows at once and once the
-# video window has come (however long a busy machine makes ffplay take), close it, list them again
-# once its windows have gone.
+# video window has come (however long a busy machine makes ffplay take) and the preview watchdog
+# has ticked since (its tick places a window that came late), close it, list them again once its
+# windows have gone.
 preview_script() {
   printf '%s\n' "$(pull_source_lines)" "print window" "click 选择框2预览" "$WINDOWS_LINES" \
-    "print 选择框2预览" "print 时钟2ffplay" "wait-window 40 预览" "$WINDOWS_LINES" \
+    "print 选择框2预览" "print 时钟2ffplay" "wait-window 40 预览" "wait 1.2" "$WINDOWS_LINES" \
     "print processes" \
     "print 选择框2预览" "print 时钟2ffplay" "click 选择框2预览" "wait-gone 40 ffplay.exe" \
     "wait-gone 40 预览" "$WINDOWS_LINES" \
@@ -104,7 +105,9 @@ preview_script() {
 # expect_preview_run STRICT: the checks of a preview_script run. The window 预览 must sit flush
 # against the main window's right edge, top-aligned and of its size, whenever it was there when the
 # tool looked for it, two seconds after the start; with STRICT=1 it must have been there. When it
-# came later, the tool placed the previewer's console window instead, which has no X window here.
+# came later, the tool placed the previewer's console window instead, which has no X window here,
+# and the watchdog's first tick after the window came placed it. Either way it sits there while
+# the preview runs.
 expect_preview_run() {
   local strict=$1 main left top width height flush listing preview log early=0
   main=$(main_window_rect)
@@ -127,7 +130,7 @@ expect_preview_run() {
     fail "the window 预览 was there ${PREVIEW_WINDOW_AFTER} s after the start but not placed at $flush: «$preview»"
   else
     note "the window 预览 came after the tool's search (${PREVIEW_WINDOW_AFTER:-never} s after the start):" \
-      "the console window got the placement and the video window kept its own place"
+      "the console window got the placement, and the watchdog is to place the video window"
   fi
   expect_contains "preview box after opening" "$(printed_nth 选择框2预览 1)" "checked=1"
   expect_contains "preview watchdog after opening" "$(printed_nth 时钟2ffplay 1)" "period=1000"
@@ -135,8 +138,7 @@ expect_preview_run() {
   listing=$(windows_listing 2)
   note "windows while previewing: $(tr '\n' ';' <<<"$listing")"
   expect_contains "windows while previewing" "$listing" 'ffplay.exe"'
-  expect_contains "windows while previewing" "$listing" 'window: "预览" '
-  [ "$strict" = 1 ] && expect_contains "windows while previewing" "$listing" "window: \"预览\" $flush"
+  expect_contains "windows while previewing" "$listing" "window: \"预览\" $flush"
   expect_contains "processes while previewing" "$(grep '^process: ' "$OUT")" \
     "process: $PREVIEWER_PID \"ffplay.exe\""
   expect_contains "preview box while previewing" "$(printed_nth 选择框2预览 2)" "checked=1"

@@ -242,7 +242,7 @@ TEST_F(PreviewTest, OnlyThePreviewersOwnVideoWindowIsMoved) {
   EXPECT_EQ(WindowsTitled("预览")[0].place, kBesideMainWindow);
 }
 
-TEST_F(LateWindowPreviewTest, ALateVideoWindowLeavesThePlacementToTheConsoleWindow) {
+TEST_F(LateWindowPreviewTest, ALateVideoWindowIsPlacedByTheWatchdogWhenItComes) {
   UsePullSource();
   ASSERT_TRUE(ClickPreview());
   EXPECT_TRUE(WindowsTitled("预览").empty());
@@ -251,15 +251,34 @@ TEST_F(LateWindowPreviewTest, ALateVideoWindowLeavesThePlacementToTheConsoleWind
   EXPECT_TRUE(console[0].minimised);
   EXPECT_EQ(console[0].place, kBesideMainWindow);
 
-  // The video window keeps the place the previewer gives it, and the watchdog stays quiet.
+  // The video window opens 3 s after the opening steps, as a watchdog tick comes due; that tick
+  // finds it and gives it the same place, and says nothing.
   const std::string log = Log();
-  sim_.events().DelayWithEvents(5000);
-  const std::vector<SimWindow> video = WindowsTitled("预览");
+  sim_.events().DelayWithEvents(2999);
+  EXPECT_TRUE(WindowsTitled("预览").empty());
+  sim_.events().DelayWithEvents(1);
+  std::vector<SimWindow> video = WindowsTitled("预览");
   ASSERT_EQ(video.size(), 1u);
-  EXPECT_EQ(video[0].place, (Rect{100, 100, 622, 350}));
+  EXPECT_EQ(video[0].place, kBesideMainWindow);
   EXPECT_EQ(Log(), log);
   EXPECT_EQ(w_.Period(Ctl::时钟2ffplay), 1000);
   EXPECT_TRUE(w_.Checked(Ctl::选择框2预览));
+
+  // Once per opening: a window the user moves then stays where the user put it.
+  SimWindow* placed = sim_.machine().FindWindow(video[0].handle);
+  placed->place = Rect{0, 0, 320, 240};
+  sim_.events().DelayWithEvents(3000);
+  EXPECT_EQ(WindowsTitled("预览")[0].place, (Rect{0, 0, 320, 240}));
+}
+
+// Closing the preview before its late window came leaves nothing to place at the next opening's
+// search but that opening's own window.
+TEST_F(LateWindowPreviewTest, ClosingForgetsTheWindowStillToBePlaced) {
+  UsePullSource();
+  ASSERT_TRUE(ClickPreview());
+  EXPECT_EQ(app_.PreviewAwaitingPlace, sim_.RunningProcesses().back().pid);
+  EXPECT_FALSE(ClickPreview());
+  EXPECT_EQ(app_.PreviewAwaitingPlace, kNoProcess);
 }
 
 TEST_F(PreviewTest, APreviewerThatCannotStartIsReportedByTheWatchdogsFirstTick) {

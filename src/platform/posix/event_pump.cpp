@@ -51,6 +51,10 @@ void PosixEventPump::DelayWithEvents(int ms) {
 }
 
 void PosixEventPump::Sleep(int ms) {
+  if (ms > 0 && toolkit_ != nullptr) {
+    toolkit_->Hold(ms);
+    return;
+  }
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 

@@ -17,6 +17,9 @@ class ToolkitEvents {
   // Handles the toolkit's pending events; with `ms` > 0, goes on handling them as they come for
   // that long, or until a termination signal has been caught.
   virtual void HandleEvents(int ms) = 0;
+  // Keeps the window drawn for `ms` milliseconds while neither the user's input nor any handler
+  // of the core runs; the input waits for the next time events are handled.
+  virtual void Hold(int ms) = 0;
 };
 
 class PosixEventPump final : public EventPump {
@@ -35,6 +38,7 @@ class PosixEventPump final : public EventPump {
   // termination signal has been caught. Between events it waits in the toolkit's loop, or without
   // one sleeps: until the next due tick, the end of a child, or a signal, whichever comes first.
   void DelayWithEvents(int ms) override;
+  // Holds the thread; with a toolkit, its window keeps being drawn (ToolkitEvents::Hold).
   void Sleep(int ms) override;
 
   // SIGTERM, SIGINT and SIGHUP end the process through the loop from now on; see SignalWatch.

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/posix/paths.h"
 
@@ -75,6 +76,7 @@ bool QtTool::Start(std::string& problem) {
 }
 
 void QtTool::Pump() {
+  if (holding_) return;
   posix_.events().ProcessOwnEvents();
   if (posix_.events().TerminationSignal() == 0) return;
   if (!waits_.empty()) {
@@ -102,6 +104,14 @@ void QtTool::HandleEvents(int ms) {
   waits_.push_back(&loop);
   loop.exec();
   waits_.pop_back();
+}
+
+void QtTool::Hold(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  const bool was_holding = std::exchange(holding_, true);
+  loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  holding_ = was_holding;
 }
 
 void QtTool::ScheduleNextTick() {

@@ -59,6 +59,8 @@ class QtTool final : private ToolkitEvents {
   void Pump();
   // The core waits: Qt's events, in a loop of their own while `ms` lasts.
   void HandleEvents(int ms) override;
+  // Qt's events but the user's input and our socket's for `ms`; the pump does nothing meanwhile.
+  void Hold(int ms) override;
   // Before the Qt loop sleeps: wake it when the model's next tick is due.
   void ScheduleNextTick();
 
@@ -74,6 +76,7 @@ class QtTool final : private ToolkitEvents {
   QTimer tick_;
   QMetaObject::Connection before_sleep_;
   std::vector<QEventLoop*> waits_;  // the loops of the core's waits, innermost last
+  bool holding_ = false;            // a Hold runs, and with it no handler of the core
 };
 
 }  // namespace morvane
