@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "qt_fixture.h"
 #include "ui/qt/edit_adapters.h"
@@ -162,6 +164,21 @@ TEST_F(WindowTest, OnlyTheCurrentPageShows) {
           << ToQt(ControlName(s.id)).toStdString();
     }
   }
+}
+
+// The whole window lies within the screen's available area, whatever the scale: the tests run it
+// at QT_SCALE_FACTOR 1.5 and 2 and at 144 and 192 DPI on a 1920x1080 screen too.
+TEST_F(WindowTest, TheWholeWindowIsOnTheScreen) {
+  QWidget& window = tool_->window();
+  const QRect area = window.screen()->availableGeometry();
+  const QRect outer = window.frameGeometry();
+  std::printf("window %d,%d %dx%d (device pixel ratio %.2f) on %d,%d %dx%d\n", outer.x(), outer.y(),
+              outer.width(), outer.height(), window.devicePixelRatioF(), area.x(), area.y(),
+              area.width(), area.height());
+  EXPECT_TRUE(area.contains(outer));
+  // Start-up's left edge, and about the middle of the screen from top to bottom.
+  EXPECT_EQ(static_cast<int>(std::lround(outer.left() * window.devicePixelRatioF())), 50);
+  EXPECT_LT(std::abs(outer.center().y() - area.center().y()), 40);
 }
 
 // The input and output page as the window draws it; MORVANE_SCREENSHOT=FILE.png keeps a copy

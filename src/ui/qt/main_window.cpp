@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace morvane {
@@ -26,10 +29,14 @@ void MainWindow::Start() {
   CreateControls();
   model_.SetObserver(this);
   started_ = true;
-  const Rect place = model_.WindowRect();
+  // The model holds the window's real place and size from here on: start-up moves its left edge
+  // only, and the preview is placed against it.
+  const QRect outer = InitialPlace();
+  move(outer.topLeft());
   const double ratio = devicePixelRatioF();
-  move(static_cast<int>(std::lround(place.left / ratio)),
-       static_cast<int>(std::lround(place.top / ratio)));
+  auto physical = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+  model_.UserMoveWindow({physical(outer.left()), physical(outer.top()), physical(outer.width()),
+                         physical(outer.height())});
   // The window's created event: start-up.
   app_.Start();
   show();
@@ -88,6 +95,26 @@ void MainWindow::OnModelChanged(std::optional<Ctl> control, ModelProperty what) 
 void MainWindow::OnTextAppended(Ctl control, std::string_view text) {
   if (!started_) return;
   if (ControlAdapter* adapter = Adapter(control)) adapter->Append(text);
+}
+
+QRect MainWindow::InitialPlace() const {
+  // The model centres a window of the unscaled size; this one has its real size about the same
+  // centre (as the Windows program does at its DPI), with room for a title bar the window manager
+  // adds, and lies within the screen's available area when it fits there.
+  const Rect place = model_.WindowRect();
+  const double ratio = devicePixelRatioF();
+  const int title_bar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const QSize outer(width(), height() + title_bar);
+  int left =
+      static_cast<int>(std::lround((place.left + place.width / 2.0) / ratio - outer.width() / 2.0));
+  int top = static_cast<int>(
+      std::lround((place.top + place.height / 2.0) / ratio - outer.height() / 2.0));
+  if (const QScreen* shown_on = screen()) {
+    const QRect area = shown_on->availableGeometry();
+    left = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  }
+  return {QPoint(left, top), outer};
 }
 
 void MainWindow::ApplyWindowRect() {

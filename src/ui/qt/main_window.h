@@ -46,6 +46,8 @@ class MainWindow final : public QWidget, public ModelObserver {
 
  private:
   void CreateControls();
+  // Where the window first goes, outer frame included, in Qt's coordinates.
+  QRect InitialPlace() const;
   void ApplyWindowRect();
   void ApplyFocus();
   // The window's outer rectangle to the model, in screen pixels.
