@@ -62,4 +62,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
 [ -f "$folder/last.ini" ] || fail "no last.ini in the run folder after SIGTERM"
 grep -q "rtmp://127.0.0.1/lumo/zhibo" "$folder/last.ini" || fail "last.ini lacks the window's URL"
 [ ! -e "$work/last.ini" ] || fail "last.ini went to the current directory"
+grep -qxF "Name[zh_CN]=Morvane 视频录制" "$entry" || fail "the menu entry has no Chinese name"
+
+# Uninstalling takes away the program, the links, the entry and the icon, and keeps the user's
+# settings and recordings; a folder with nothing of the user's in it goes too.
+printf 'a recording\n' >"$folder/clip.mp4"
+"$root/scripts/install" --uninstall >>"$work/install.out"
+[ -z "$(ls -A "$folder" | grep -vxF -e last.ini -e conf.ini -e clip.mp4)" ] ||
+  fail "uninstalling left: $(ls -A "$folder")"
+[ -f "$folder/last.ini" ] && [ -f "$folder/clip.mp4" ] || fail "uninstalling removed the user's files"
+[ ! -e "$entry" ] && [ ! -e "$icon" ] || fail "uninstalling left the menu entry or the icon"
+other=$work/other
+MORVANE_PROGRAM=$program "$root/scripts/install" "$other" >>"$work/install.out"
+"$root/scripts/install" --uninstall "$other" >>"$work/install.out"
+[ ! -e "$other" ] || fail "uninstalling left the empty folder $other: $(ls -A "$other")"
 echo "install test: passed"

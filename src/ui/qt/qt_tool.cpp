@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
@@ -29,6 +31,11 @@ PosixOptions PlatformOptions(const QtToolOptions& options, Dialogs& dialogs) {
 
 QtTool::QtTool(const QtToolOptions& options)
     : options_(options), posix_(PlatformOptions(options, dialogs_)) {
+  // Without the translations installed (Debian's qt6-translations-l10n) Qt's texts stay English.
+  if (qt_texts_.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qt_texts_);
+  }
   dialogs_.Attach(&posix_.platform().files, &posix_.encoding());
   posix_.events().CatchTerminationSignals();
   // The other programs' windows (the preview's above all) come from the same X11 display as
@@ -41,6 +48,7 @@ QtTool::QtTool(const QtToolOptions& options)
 }
 
 QtTool::~QtTool() {
+  QCoreApplication::removeTranslator(&qt_texts_);
   posix_.events().SetToolkit(nullptr);
   if (before_sleep_) QObject::disconnect(before_sleep_);
   if (app_ && !app_->Destroyed() && window_) window_->close();

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +66,8 @@ class QtTool final : private ToolkitEvents {
   void ScheduleNextTick();
 
   QtToolOptions options_;
+  // Qt's own texts (the file dialog's above all) in Chinese, as the window's are.
+  QTranslator qt_texts_;
   // Before the platform, which is made with it.
   QtFileDialogs dialogs_;
   PosixPlatform posix_;
