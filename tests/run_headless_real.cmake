@@ -64,9 +64,9 @@ endif()
 
 # The recorder was started once, minimised, as the folder's ffmpeg.exe; while it ran it was the
 # one started program and its console window the one window. After Stop both are gone.
-string(REPLACE "/" "\\\\" shown_folder "${folder}")
+# Paths in this system's own form, as the tool shows them.
 set(recorder_args "-rw_timeout 5000000 -i ${url} -c copy -r 25 -b:v 3000k -bufsize 3000k")
-string(FIND "${output}" "command: \"${shown_folder}\\\\ffmpeg.exe ${recorder_args} " at)
+string(FIND "${output}" "command: \"${folder}/ffmpeg.exe ${recorder_args} " at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the recorder's command is missing:\n${output}")
 endif()
@@ -78,7 +78,7 @@ list(LENGTH windows window_count)
 if(NOT process_count EQUAL 1 OR NOT window_count EQUAL 1)
   message(FATAL_ERROR "expected one process and one window while recording only:\n${output}")
 endif()
-string(FIND "${output}" "window: \"${shown_folder}\\\\ffmpeg.exe\"\n" at)
+string(FIND "${output}" "window: \"${folder}/ffmpeg.exe\"\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the console window is missing:\n${output}")
 endif()

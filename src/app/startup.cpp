@@ -42,7 +42,7 @@ void StartUp(Context& ctx) {
     place.top += kSecondCopyOffset;
     w.SetWindowRect(place);
   }
-  ctx.RecorderPath = ctx.RunDirectory + "\\ffmpeg.exe";
+  ctx.RecorderPath = PathIn(ctx, ctx.RunDirectory, "ffmpeg.exe");
   AppendLogEntry(ctx, "", kNewEntry);
   if (!only_copy) AppendToLog(ctx, msg::kAnotherCopy);
 
@@ -52,7 +52,7 @@ void StartUp(Context& ctx) {
     for (Ctl c : kRecordingControls) w.SetEnabled(c, false);
     AppendToLog(ctx, msg::kRecorderMissing);
   }
-  if (!ctx.platform.files.Exists(ctx.RunDirectory + "\\ffplay.exe")) {
+  if (!ctx.platform.files.Exists(PathIn(ctx, ctx.RunDirectory, "ffplay.exe"))) {
     w.SetEnabled(Ctl::选择框2预览, false);
     AppendToLog(ctx, msg::kPreviewerMissing);
   }
@@ -63,7 +63,7 @@ void StartUp(Context& ctx) {
   w.SetFillBackground(Ctl::选择夹1, true, std::nullopt);
 
   // The previous run's state; the stored device lists replace the ones just discovered.
-  LoadSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
+  LoadSettingsFile(ctx, PathIn(ctx, ctx.RunDirectory, "last.ini"));
   ApplyRestoredSettings(ctx);
   // A crash's leftovers are finished by the folder's only copy: another copy's are its own, and
   // may still be written.
@@ -77,7 +77,7 @@ void ShutDown(Context& ctx) {
   FinishWhenRecorderEnds(ctx);
   // No file stays open between profile calls, so there is no file left to close here.
   EndOwnPreviewers(ctx);
-  SaveSettingsFile(ctx, ctx.RunDirectory + "\\last.ini");
+  SaveSettingsFile(ctx, PathIn(ctx, ctx.RunDirectory, "last.ini"));
   FinishBeforeExit(ctx);
 }
 

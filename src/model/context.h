@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/window_model.h"
@@ -79,5 +80,8 @@ struct Context {
   // second after it that no tick fell into is caught up by the next tick.
   DateTime ScheduleCheckedUpTo;
 };
+
+// `name` in `folder`, joined as the system joins paths (Files::Separator).
+std::string PathIn(const Context& ctx, std::string_view folder, std::string_view name);
 
 }  // namespace morvane

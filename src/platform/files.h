@@ -12,6 +12,13 @@ namespace morvane {
 class Files {
  public:
   virtual ~Files() = default;
+  // The separator of folders in the paths this system shows its user, and that the tool joins
+  // its own paths with: a backslash on Windows (and the simulated machine), "/" on POSIX. Both
+  // are read everywhere.
+  virtual char Separator() const { return '\\'; }
+  // A path as the user typed it, in this system's conventions: on POSIX a leading "~" stands for
+  // the home folder. Unchanged elsewhere.
+  virtual std::string UserPath(std::string_view typed) { return std::string(typed); }
   // True when the system's file search finds an entry by this name: a file or a folder, with
   // "*" and "?" in the last component taken as wildcards.
   virtual bool Exists(std::string_view path) = 0;

@@ -19,6 +19,10 @@ namespace {
 constexpr std::string_view kPreviewerExe = "ffplay.exe";
 constexpr std::string_view kPreviewTitle = "预览";
 
+std::string PreviewerPath(const Context& ctx) {
+  return PathIn(ctx, ctx.RunDirectory, "ffplay.exe");
+}
+
 // Starts the previewer on the chosen source, logs it and keeps it among this window's previewers.
 // Nullopt when the device source has no video device chosen: the click is refused and nothing
 // else of opening runs; kNoProcess when the previewer could not be started.
@@ -37,8 +41,8 @@ std::optional<ProcessId> StartPreviewer(Context& ctx) {
       w.SetChecked(选择框2预览, false);
       return std::nullopt;
     }
-    const std::string command = PreviewDeviceCommand(ctx.RunDirectory, ctx.fragments.DeinterlaceArg,
-                                                     ctx.fragments.VideoInputArg);
+    const std::string command = PreviewDeviceCommand(
+        PreviewerPath(ctx), ctx.fragments.DeinterlaceArg, ctx.fragments.VideoInputArg);
     const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
     if (previewer != kNoProcess) {
       ctx.Previewers.push_back(previewer);
@@ -50,7 +54,7 @@ std::optional<ProcessId> StartPreviewer(Context& ctx) {
 
   const std::string& url = w.Text(编辑框_推流地址);
   const std::string command =
-      PreviewStreamCommand(ctx.RunDirectory, ctx.fragments.DeinterlaceArg, url);
+      PreviewStreamCommand(PreviewerPath(ctx), ctx.fragments.DeinterlaceArg, url);
   const ProcessId previewer = processes.RunProgram(command, ShowMode::kNormal);
   if (previewer != kNoProcess) {
     ctx.Previewers.push_back(previewer);
@@ -131,18 +135,16 @@ std::string PreviewVideoInputArg(std::string_view video_item) {
 }
 
 // The previewer's path has blanks when the tool's folder has.
-std::string PreviewDeviceCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+std::string PreviewDeviceCommand(std::string_view previewer_path, std::string_view deinterlace_arg,
                                  std::string_view video_input_arg) {
-  return QuoteProgram(std::string(run_directory) + "\\ffplay.exe") +
-         " -y 350 -window_title \"预览\"" + std::string(deinterlace_arg) +
-         std::string(video_input_arg);
+  return QuoteProgram(previewer_path) + " -y 350 -window_title \"预览\"" +
+         std::string(deinterlace_arg) + std::string(video_input_arg);
 }
 
-std::string PreviewStreamCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+std::string PreviewStreamCommand(std::string_view previewer_path, std::string_view deinterlace_arg,
                                  std::string_view url) {
-  return QuoteProgram(std::string(run_directory) + "\\ffplay.exe") +
-         "  -y 350  -window_title \"预览\" -fflags nobuffer " + std::string(deinterlace_arg) +
-         QuoteArgument(url);
+  return QuoteProgram(previewer_path) + "  -y 350  -window_title \"预览\" -fflags nobuffer " +
+         std::string(deinterlace_arg) + QuoteArgument(url);
 }
 
 void OnPreviewBoxClicked(Context& ctx) {

@@ -11,10 +11,11 @@ struct Context;
 
 // The previewer's own form of the device argument, with two blanks in front.
 std::string PreviewVideoInputArg(std::string_view video_item);
-// The previewer's command lines: on the device argument, and on a pulled stream.
-std::string PreviewDeviceCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+// The previewer's command lines, for ffplay.exe at `previewer_path` (in the tool's folder): on the
+// device argument, and on a pulled stream.
+std::string PreviewDeviceCommand(std::string_view previewer_path, std::string_view deinterlace_arg,
                                  std::string_view video_input_arg);
-std::string PreviewStreamCommand(std::string_view run_directory, std::string_view deinterlace_arg,
+std::string PreviewStreamCommand(std::string_view previewer_path, std::string_view deinterlace_arg,
                                  std::string_view url);
 
 // Ends every previewer this window started that still runs when the process list is taken, each

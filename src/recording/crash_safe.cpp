@@ -55,9 +55,9 @@ std::string NewJournalName(Context& ctx) {
   std::snprintf(stem, sizeof stem, "%04d%02d%02d-%02d%02d%02d-%04d", now.year, now.month, now.day,
                 now.hour, now.minute, now.second, static_cast<int>(ctx.LogCounter % 10000));
   const std::string folder(kJournalFolder);
-  std::string name = folder + "\\" + stem + ".txt";
+  std::string name = PathIn(ctx, folder, std::string(stem) + ".txt");
   for (int n = 1; ctx.platform.files.Exists(name); ++n) {
-    name = folder + "\\" + stem + "_" + FormatInt(n) + ".txt";
+    name = PathIn(ctx, folder, std::string(stem) + "_" + FormatInt(n) + ".txt");
   }
   return name;
 }
@@ -184,7 +184,7 @@ void FinishLeftovers(Context& ctx) {
   std::vector<std::string> names = files.ListFiles(folder);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    const std::string journal = folder + "\\" + name;
+    const std::string journal = PathIn(ctx, folder, name);
     const std::optional<std::string> text = files.ReadFile(journal);
     std::optional<UnfinishedRecording> u =
         text ? ReadJournal(*text, journal) : std::optional<UnfinishedRecording>();

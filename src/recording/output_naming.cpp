@@ -66,12 +66,14 @@ std::string ChooseOutputPath(Context& ctx) {
     if (!Taken(ctx, path)) return path;
     return FirstFreeSuffixedName(ctx, base);
   }
-  if (!Taken(ctx, text)) return text;
+  // A typed path in the system's conventions ("~/..." on POSIX).
+  const std::string typed = ctx.platform.files.UserPath(text);
+  if (!Taken(ctx, typed)) return typed;
 
   // The suffix goes in front of the last ".mp4", whatever its letter case; with none (or one at
   // the very start) the base is empty.
-  const int pos = FindLastText(text, kExtension, /*ignore_case=*/true);
-  const std::string base = pos > 1 ? text.substr(0, static_cast<std::size_t>(pos - 1)) : "";
+  const int pos = FindLastText(typed, kExtension, /*ignore_case=*/true);
+  const std::string base = pos > 1 ? typed.substr(0, static_cast<std::size_t>(pos - 1)) : "";
   return FirstFreeSuffixedName(ctx, base);
 }
 
@@ -93,11 +95,11 @@ void OnSaveToClicked(Context& ctx) {
   }
 
   // Logged whether or not the user confirmed: the folder part of what the box holds now, or the
-  // whole text when it has no backslash.
+  // whole text when it has no separator (a backslash on Windows).
   const std::string& text = w.Text(Ctl::编辑框_视频路径);
-  const int last_backslash = FindLastText(text, "\\");
+  const int last_separator = FindLastText(text, std::string(1, ctx.platform.files.Separator()));
   ctx.SaveFolder =
-      last_backslash > 0 ? text.substr(0, static_cast<std::size_t>(last_backslash)) : text;
+      last_separator > 0 ? text.substr(0, static_cast<std::size_t>(last_separator)) : text;
   AppendLogEntry(ctx, std::string(msg::kSaveFolder) + ctx.SaveFolder, kNewEntry);
 }
 

@@ -50,7 +50,7 @@ std::optional<EnvironmentVariable> PrepareRecorderReport(Context& ctx) {
   std::sort(reports.begin(), reports.end());
   const std::size_t keep = kKeptReports - 1;
   for (std::size_t i = 0; i + keep < reports.size(); ++i) {
-    files.RemoveFile(folder + "\\" + reports[i]);
+    files.RemoveFile(PathIn(ctx, folder, reports[i]));
   }
 
   const DateFields now = ctx.platform.clock.LocalNow();
@@ -58,7 +58,7 @@ std::optional<EnvironmentVariable> PrepareRecorderReport(Context& ctx) {
   std::snprintf(name, sizeof name, "ffmpeg-%04d%02d%02d-%02d%02d%02d-%04d.log", now.year, now.month,
                 now.day, now.hour, now.minute, now.second,
                 static_cast<int>(ctx.LogCounter % 10000));
-  ctx.RecorderReport = folder + "\\" + name;
+  ctx.RecorderReport = PathIn(ctx, folder, name);
   // The recorder reads "/" in its report's name on every system; warnings and errors only.
   return EnvironmentVariable{"FFREPORT", "file=" + folder + "/" + name + ":level=24"};
 }

@@ -226,7 +226,7 @@ void LoadSettingsFile(Context& ctx, std::string_view file) {
 }
 
 void OnSaveSettingsClicked(Context& ctx) {
-  const std::string file = ctx.RunDirectory + "\\conf.ini";
+  const std::string file = PathIn(ctx, ctx.RunDirectory, "conf.ini");
   if (SaveSettingsFile(ctx, file)) return;
   // The user must not believe the settings are kept.
   SetLogColour(ctx, kLogPinkRed);
@@ -234,7 +234,7 @@ void OnSaveSettingsClicked(Context& ctx) {
 }
 
 void OnImportSettingsClicked(Context& ctx) {
-  LoadSettingsFile(ctx, ctx.RunDirectory + "\\conf.ini");
+  LoadSettingsFile(ctx, PathIn(ctx, ctx.RunDirectory, "conf.ini"));
   ApplyRestoredSettings(ctx);
 }
 

@@ -9,6 +9,13 @@ bool HasDriveLetter(std::string_view path) {
          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+std::string JoinPath(std::string_view folder, std::string_view name, char separator) {
+  std::string path(folder);
+  path += separator;
+  path += name;
+  return path;
+}
+
 std::string FolderOf(std::string_view path) {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i < path.size(); i += CharLengthAt(path, i)) {

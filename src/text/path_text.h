@@ -15,5 +15,7 @@ std::string_view FileNameOf(std::string_view path);
 // root keeps its separator ("\x" gives "\", "C:\x" gives "C:\"). A GBK second byte of 0x5C
 // counts as no backslash.
 std::string FolderOf(std::string_view path);
+// `name` in `folder`, joined by `separator`.
+std::string JoinPath(std::string_view folder, std::string_view name, char separator);
 
 }  // namespace morvane

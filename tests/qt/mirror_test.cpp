@@ -167,7 +167,8 @@ TEST_F(MirrorTest, SaveToAsksForTheRecordingsPath) {
   };
   const std::string before = model().Text(编辑框_视频路径);
   std::string folder = *FromHostPath(tool_->posix().encoding(), folder_.string());
-  const std::vector<Case> cases = {{nullptr, before}, {"clip", folder + "\\clip.mp4"}};
+  // The chosen path in this system's own form, as the dialog showed it.
+  const std::vector<Case> cases = {{nullptr, before}, {"clip", folder + "/clip.mp4"}};
   for (const Case& c : cases) {
     bool answered = false;
     QTimer answer;
@@ -194,6 +195,9 @@ TEST_F(MirrorTest, SaveToAsksForTheRecordingsPath) {
     EXPECT_EQ(model().Text(编辑框_视频路径), c.expected);
     EXPECT_EQ(MirrorDifferences(), "");
   }
+  // The folder the log names is the chosen path's up to its last separator, in the same form.
+  const std::string log = model().Text(编辑框1日志);
+  EXPECT_TRUE(log.ends_with("文件保存位置：" + folder + "/")) << log;
   // The label on the path box takes the path back to the default name.
   ASSERT_TRUE(Widget(标签1默认)->isVisible());
   QTest::mouseClick(Widget(标签1默认), ::Qt::LeftButton);

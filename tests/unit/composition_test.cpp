@@ -148,10 +148,10 @@ TEST(PreviewCompositionTest, CommandLines) {
   };
   for (const PreviewCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(
-        PreviewDeviceCommand(c.run_directory, c.deinterlace, PreviewVideoInputArg(c.video_item)),
-        c.device_command);
-    EXPECT_EQ(PreviewStreamCommand(c.run_directory, c.deinterlace, c.url), c.stream_command);
+    const std::string previewer = c.run_directory + "\\ffplay.exe";
+    EXPECT_EQ(PreviewDeviceCommand(previewer, c.deinterlace, PreviewVideoInputArg(c.video_item)),
+              c.device_command);
+    EXPECT_EQ(PreviewStreamCommand(previewer, c.deinterlace, c.url), c.stream_command);
   }
 }
 

@@ -32,5 +32,13 @@ TEST(PathTextTest, FileNameAfterTheLastSeparator) {
   }
 }
 
+// Each system joins with its own separator, and the folder is found again by either.
+TEST(PathTextTest, JoinedPathsSplitAgain) {
+  EXPECT_EQ(JoinPath("D:\\Capture", "ffmpeg.exe", '\\'), "D:\\Capture\\ffmpeg.exe");
+  EXPECT_EQ(JoinPath("/home/u/录像", "last.ini", '/'), "/home/u/录像/last.ini");
+  EXPECT_EQ(FolderOf(JoinPath("/home/u/录像", "last.ini", '/')), "/home/u/录像");
+  EXPECT_EQ(FolderOf(JoinPath("logs", "a.log", '\\')), "logs");
+}
+
 }  // namespace
 }  // namespace morvane

@@ -15,7 +15,7 @@ namespace {
 std::string Utf8(std::u8string_view text) { return std::string(text.begin(), text.end()); }
 
 struct PathCase {
-  std::string core;                 // GBK, backslashes
+  std::string core;                 // GBK, "/" or backslashes
   std::optional<std::string> host;  // UTF-8, "/"
 };
 
@@ -50,11 +50,12 @@ TEST_P(FromHostPathTest, Translates) {
   EXPECT_EQ(FromHostPath(*encoding_, *GetParam().host), GetParam().core);
 }
 
+// The core's paths on this system are in its own form: the user sees "/home/u", never "\home\u".
 INSTANTIATE_TEST_SUITE_P(
     Table, FromHostPathTest,
-    testing::Values(PathCase{"\\home\\u\\x", "/home/u/x"}, PathCase{"rel\\a.mp4", "rel/a.mp4"},
-                    PathCase{"", ""}, PathCase{"\\", "/"},
-                    PathCase{"\\tmp\\录制\\淺.mp4", Utf8(u8"/tmp/录制/淺.mp4")}));
+    testing::Values(PathCase{"/home/u/x", "/home/u/x"}, PathCase{"rel/a.mp4", "rel/a.mp4"},
+                    PathCase{"", ""}, PathCase{"/", "/"},
+                    PathCase{"/tmp/录制/淺.mp4", Utf8(u8"/tmp/录制/淺.mp4")}));
 
 TEST(FromHostPathFailures, NoGbkFormOrNoUtf8Text) {
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();

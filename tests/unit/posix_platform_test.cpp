@@ -494,6 +494,25 @@ TEST_F(PosixPlatformTest, FilesUseTranslatedPaths) {
   EXPECT_FALSE(files.WriteFile(gbk_folder + "\\no\\such\\folder.ini", "x"));
 }
 
+// A typed "~" is the home folder, in the paths' own form; nothing else changes.
+TEST_F(PosixPlatformTest, TypedPathsFollowTheHomeFolder) {
+  Files& files = platform().files;
+  const char* saved = std::getenv("HOME");
+  const std::string home_before = saved != nullptr ? saved : "";
+  ::setenv("HOME", Utf8(u8"/home/录像员/").c_str(), 1);
+  struct Case {
+    std::string typed, path;
+  };
+  for (const Case& c :
+       {Case{"~", "/home/录像员"}, Case{"~/a.mp4", "/home/录像员/a.mp4"},
+        Case{"~\\a.mp4", "/home/录像员\\a.mp4"}, Case{"~other/a.mp4", "~other/a.mp4"},
+        Case{"a~/b.mp4", "a~/b.mp4"}, Case{"/tmp/~/b.mp4", "/tmp/~/b.mp4"}, Case{"", ""}}) {
+    EXPECT_EQ(files.UserPath(c.typed), c.path) << c.typed;
+  }
+  ::setenv("HOME", home_before.c_str(), 1);
+  EXPECT_EQ(files.Separator(), '/');
+}
+
 TEST_F(PosixPlatformTest, CurrentDirectoryInCoreForm) {
   Files& files = platform().files;
   const fs::path folder = root_ / fs::path(u8"淺 dir");
@@ -501,10 +520,10 @@ TEST_F(PosixPlatformTest, CurrentDirectoryInCoreForm) {
   ASSERT_TRUE(files.SetCurrentDirectory(Gbk(folder)));
   EXPECT_EQ(fs::current_path(), folder);
   EXPECT_EQ(files.CurrentDirectory(), Gbk(folder));
-  EXPECT_EQ(files.CurrentDirectory().front(), '\\');
+  EXPECT_EQ(files.CurrentDirectory().front(), '/');
   EXPECT_TRUE(files.SetCurrentDirectory(".."));
   EXPECT_EQ(files.CurrentDirectory(), Gbk(root_));
-  EXPECT_FALSE(files.SetCurrentDirectory(Gbk(root_) + "\\missing"));
+  EXPECT_FALSE(files.SetCurrentDirectory(Gbk(root_) + "/missing"));
   EXPECT_FALSE(files.SetCurrentDirectory(""));
   EXPECT_EQ(files.CurrentDirectory(), Gbk(root_));
 }

@@ -14,9 +14,7 @@ std::optional<std::string> ToHostPath(Encoding& encoding, std::string_view gbk_p
 }
 
 std::optional<std::string> FromHostPath(Encoding& encoding, std::string_view host_path) {
-  std::string utf8(host_path);
-  std::replace(utf8.begin(), utf8.end(), '/', '\\');
-  return Utf8ToGbk(encoding, utf8);
+  return Utf8ToGbk(encoding, host_path);
 }
 
 std::filesystem::path ExecutableFolder(std::string_view started_as) {

@@ -1,5 +1,6 @@
-// Paths at the edge between the core and the POSIX system: the core names files in GBK with
-// backslashes, the system in UTF-8 with "/".
+// Paths at the edge between the core and the POSIX system: the core names files in GBK, the system
+// in UTF-8. The core's paths here are in the POSIX form ("/"), and a backslash in one, which the
+// core may have joined or the user typed, is a separator too.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +17,8 @@ namespace morvane {
 // no drive letters here: "D:\x" becomes the relative "D:/x".
 std::optional<std::string> ToHostPath(Encoding& encoding, std::string_view gbk_path);
 
-// The core form of a host path: UTF-8 becomes GBK and every "/" a backslash. nullopt when the
-// path is no UTF-8 text or has a character without a GBK form.
+// The core form of a host path: UTF-8 becomes GBK, and "/" stays. nullopt when the path is no
+// UTF-8 text or has a character without a GBK form.
 std::optional<std::string> FromHostPath(Encoding& encoding, std::string_view host_path);
 
 // The folder of the running program: where `started_as` (argv[0]) lies when it names a path, so

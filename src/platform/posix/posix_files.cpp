@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/host_files.h"
@@ -101,6 +102,20 @@ bool PosixFiles::RenameFile(std::string_view from, std::string_view to) noexcept
          RenameHostFile(*host_from, *host_to);
 } catch (...) {
   return false;
+}
+
+std::string PosixFiles::UserPath(std::string_view typed) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0' || typed.empty() || typed[0] != '~' ||
+      (typed.size() > 1 && typed[1] != '/' && typed[1] != '\\')) {
+    return std::string(typed);
+  }
+  // The home folder in the core's form; a home without one leaves the text as typed.
+  const std::optional<std::string> gbk_home = FromHostPath(encoding_, home);
+  if (!gbk_home) return std::string(typed);
+  std::string expanded = *gbk_home;
+  while (expanded.size() > 1 && expanded.back() == '/') expanded.pop_back();
+  return expanded + std::string(typed.substr(1));
 }
 
 std::optional<uint64_t> PosixFiles::FileSize(std::string_view path) noexcept try {

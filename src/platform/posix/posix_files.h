@@ -14,6 +14,9 @@ class PosixFiles final : public Files {
  public:
   explicit PosixFiles(Encoding& encoding) : encoding_(encoding) {}
 
+  char Separator() const override { return '/'; }
+  // "~" and "~/..." with $HOME in front; another user's "~name" stays as typed.
+  std::string UserPath(std::string_view typed) override;
   bool Exists(std::string_view path) noexcept override;
   std::optional<std::string> ReadFile(std::string_view path) noexcept override;
   bool WriteFile(std::string_view path, std::string_view bytes) noexcept override;
