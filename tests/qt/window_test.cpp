@@ -169,7 +169,8 @@ TEST_F(WindowTest, OnlyTheCurrentPageShows) {
 // Qt's own texts, the file dialog's among them, are Chinese like the window's.
 TEST_F(WindowTest, QtsOwnTextsAreChinese) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
-  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
+            QStringLiteral("文件名称(&N)："));
 }
 
 // The whole window lies within the screen's available area, whatever the scale: the tests run it

@@ -51,11 +51,11 @@ TEST_P(FromHostPathTest, Translates) {
 }
 
 // The core's paths on this system are in its own form: the user sees "/home/u", never "\home\u".
-INSTANTIATE_TEST_SUITE_P(
-    Table, FromHostPathTest,
-    testing::Values(PathCase{"/home/u/x", "/home/u/x"}, PathCase{"rel/a.mp4", "rel/a.mp4"},
-                    PathCase{"", ""}, PathCase{"/", "/"},
-                    PathCase{"/tmp/录制/淺.mp4", Utf8(u8"/tmp/录制/淺.mp4")}));
+INSTANTIATE_TEST_SUITE_P(Table, FromHostPathTest,
+                         testing::Values(PathCase{"/home/u/x", "/home/u/x"},
+                                         PathCase{"rel/a.mp4", "rel/a.mp4"}, PathCase{"", ""},
+                                         PathCase{"/", "/"},
+                                         PathCase{"/tmp/录制/淺.mp4", Utf8(u8"/tmp/录制/淺.mp4")}));
 
 TEST(FromHostPathFailures, NoGbkFormOrNoUtf8Text) {
   std::unique_ptr<Encoding> encoding = MakeSystemEncoding();
