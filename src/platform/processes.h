@@ -24,10 +24,10 @@ struct EnvironmentVariable {
   std::string value;
 };
 
-// An exit status that cannot be told: the process was not started by this tool, or so long ago
-// that its end is no longer kept.
+// An exit status that cannot be told: the process was not started by this tool, or it ended so
+// long ago that its end is no longer kept.
 inline constexpr int kExitUnknown = -0x7fffffff - 1;
-// How many of the processes started last keep their exit statuses.
+// How many of the processes that ended last keep their exit statuses.
 inline constexpr std::size_t kKeptExitStatuses = 64;
 
 struct ProcessEntry {
@@ -46,8 +46,8 @@ class Processes {
   // One entry per running process.
   virtual std::vector<ProcessEntry> ListProcesses() = 0;
   // Nullopt while a process this tool started runs; once it has ended, its exit status (128 plus
-  // the signal for one a signal ended on POSIX). kExitUnknown for any other process, and for one
-  // started before the last kKeptExitStatuses.
+  // the signal for one a signal ended on POSIX). kExitUnknown for any other process, and for an
+  // ended one older than the newest kKeptExitStatuses ended ones.
   virtual std::optional<int> ExitStatus(ProcessId pid) = 0;
   // Asks the process to end at once; does not wait for it to be gone.
   virtual bool TerminateProcess(ProcessId pid) = 0;

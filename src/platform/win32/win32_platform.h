@@ -60,7 +60,8 @@ class Win32Processes final : public Processes {
 
   // CreateProcessA: no application name, no handle inheritance, no creation flags, the show mode
   // through STARTF_USESHOWWINDOW. The thread handle is closed at once; the process handle is kept
-  // for the exit status, for the last kKeptExitStatuses processes started.
+  // for the exit status while the process runs, and after its end among the newest
+  // kKeptExitStatuses.
   ProcessId RunProgram(std::string_view command_line, ShowMode show,
                        std::span<const EnvironmentVariable> environment = {}) override;
   // A Toolhelp32 snapshot; the names are the snapshot's executable file names.
@@ -82,7 +83,7 @@ class Win32Processes final : public Processes {
     ProcessId pid;
     ScopedHandle process;
   };
-  std::vector<Started> started_;  // the last kKeptExitStatuses started, oldest first
+  std::vector<Started> started_;  // the running and the newest ended, oldest first
 };
 
 // Window handles are HWNDs widened to 64 bits.

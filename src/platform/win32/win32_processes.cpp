@@ -62,7 +62,13 @@ ProcessId Win32Processes::RunProgram(std::string_view command_line, ShowMode sho
   // The program is not waited for; its handle tells its exit status later.
   ::CloseHandle(started.hThread);
   started_.push_back({started.dwProcessId, ScopedHandle(started.hProcess)});
-  if (started_.size() > kKeptExitStatuses) started_.erase(started_.begin());
+  // A process that still runs keeps its handle; of those that ended, the newest are kept.
+  if (started_.size() > kKeptExitStatuses) {
+    const auto ended = std::find_if(started_.begin(), started_.end(), [](const Started& s) {
+      return ::WaitForSingleObject(s.process.get(), 0) != WAIT_TIMEOUT;
+    });
+    if (ended != started_.end()) started_.erase(ended);
+  }
   return started.dwProcessId;
 }
 
