@@ -58,6 +58,10 @@ DRIVER_PID=""
 recorder_wait_gone 10
 note "killed after $recorded s of recording"
 [ -s "$fragmented" ] || fail "the crash left no fragmented file"
+# What the crash left plays by itself: the time recorded is what it holds (the server sends the
+# stream's last key-frame group at once when a player joins, so that is more than the wall time).
+left_over=$(media_duration "$fragmented") || fail "the fragmented leftover does not play"
+note "the leftover holds $left_over s"
 [ ! -e "$FOLDER/crash.mp4" ] || fail "a final file exists before any finishing"
 [ -n "$(ls "$FOLDER/unfinished")" ] || fail "the crash left no journal entry"
 
@@ -72,7 +76,9 @@ expect_contains log "$log" "正在整理录制文件，请稍候：crash.mp4"
 expect_playable "$FOLDER/crash.mp4" 1 60
 moov_before_mdat "$FOLDER/crash.mp4"
 duration=$(media_duration "$FOLDER/crash.mp4")
-awk -v d="$duration" -v r="$recorded" 'BEGIN { exit !(d >= r - 2 && d <= r + 2) }' ||
+awk -v d="$duration" -v l="$left_over" 'BEGIN { exit !(d >= l - 2 && d <= l + 2) }' ||
+  fail "the finished leftover lasts $duration s, the leftover held $left_over s"
+awk -v d="$duration" -v r="$recorded" 'BEGIN { exit !(d >= r - 2) }' ||
   fail "the finished leftover lasts $duration s after $recorded s of recording"
 expect_nothing_left
 

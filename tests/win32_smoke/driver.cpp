@@ -19,6 +19,9 @@
 //   titles                          prints the titles of the visible top-level windows
 //   wait-title PART SECONDS         waits for a visible top-level window titled with PART
 //   wait-no-title PART SECONDS      waits until no visible top-level window has PART in its title
+//   wait-placed PART L T W H SECONDS
+//                                   waits until the visible top-level window titled with PART
+//                                   has that outer rectangle; prints the one it had last
 //   processes EXE                   prints how many processes run that executable
 //   wait-processes EXE N SECONDS    waits until exactly N processes run that executable
 //   wait-no-process EXE SECONDS     waits until none does
@@ -141,6 +144,32 @@ bool AnyTitleContains(std::wstring_view part) {
   return false;
 }
 
+struct TitleSearch {
+  std::wstring_view part;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTitled(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<TitleSearch*>(data);
+  wchar_t title[1024] = {};
+  if (!::IsWindowVisible(hwnd) || ::GetWindowTextW(hwnd, title, 1024) == 0) return TRUE;
+  if (std::wstring_view(title).find(search->part) == std::wstring_view::npos) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+// The outer rectangle of the first visible top-level window whose title contains `part`, as
+// "left top width height"; empty when there is none.
+std::wstring PlaceOfTitled(std::wstring_view part) {
+  TitleSearch search{part};
+  ::EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&search));
+  if (search.found == nullptr) return {};
+  RECT r{};
+  ::GetWindowRect(search.found, &r);
+  return std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " +
+         std::to_wstring(r.right - r.left) + L" " + std::to_wstring(r.bottom - r.top);
+}
+
 int ProcessCount(std::wstring_view exe) {
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return -1;
@@ -170,6 +199,15 @@ int Run(const std::vector<std::wstring>& args) {
     const bool wanted = action == L"wait-title";
     if (Wait(number(2), [&] { return AnyTitleContains(args[1]) == wanted; })) return 0;
     return Fail(L"timed out waiting for a title " + args[1]);
+  }
+  if (action == L"wait-placed") {
+    if (args.size() != 7) return Usage();
+    const std::wstring wanted = args[2] + L" " + args[3] + L" " + args[4] + L" " + args[5];
+    std::wstring place;
+    const bool placed = Wait(number(6), [&] { return (place = PlaceOfTitled(args[1])) == wanted; });
+    Print(place);
+    if (placed) return 0;
+    return Fail(L"the window titled " + args[1] + L" is not at " + wanted);
   }
   if (action == L"processes") {
     if (args.size() != 2) return Usage();

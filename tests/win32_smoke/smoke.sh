@@ -2,6 +2,7 @@
 # End-to-end smoke test of morvane.exe under Xvfb and Wine.
 #
 #   smoke.sh WINE_TEST STATE MORVANE_EXE DRIVER_EXE WORK FFMPEG_CACHE STREAM_SERVER FFMPEG_PACKAGE
+#            FAKE_PREVIEWER
 #
 # WINE_TEST and STATE are the Wine session of the "wine" test fixture (tests/win32/wine-test).
 # The tool runs in WORK/app beside a Windows ffmpeg.exe of its own architecture (the npm package
@@ -34,14 +35,19 @@
 # - Two copies in one folder: the second opens 40 px right of and below the first and says in
 #   its log that another copy runs there; each Stop ends only the recorder its own window started,
 #   closing the second copy leaves the first one recording, and both files are finished MP4s.
+# - A preview whose video window comes late (FAKE_PREVIEWER as ffplay.exe, in a folder of its
+#   own, shows it three seconds after its start, after the opening's search): the preview
+#   watchdog places it flush against the main window's right edge when it comes.
 # A screenshot of the input and output page is left in WORK/input-output.png.
 set -euo pipefail
 
-[ $# -eq 8 ] || {
-  echo "usage: smoke.sh WINE_TEST STATE EXE DRIVER WORK FFMPEG_CACHE STREAM_SERVER FFMPEG_PACKAGE" >&2
+[ $# -eq 9 ] || {
+  echo "usage: smoke.sh WINE_TEST STATE EXE DRIVER WORK FFMPEG_CACHE STREAM_SERVER FFMPEG_PACKAGE" \
+    "FAKE_PREVIEWER" >&2
   exit 2
 }
 wine_test=$1 state=$2 exe=$3 driver=$4 work=$5 cache=$6 stream_server=$7 ffmpeg_package=$8
+fake_previewer=$9
 readonly break_delay=5
 
 fail() {
@@ -447,3 +453,28 @@ wait "$tool" || fail "morvane.exe ended with status $?"
 tool=""
 "$stream_server" stop "$STREAM_DIR"
 STREAM_DIR=""
+
+# ---- A preview whose video window comes late is placed when it comes ----
+mkdir -p "$work/preview"
+cp "$exe" "$work/preview/morvane.exe"
+cp "$cache/ffmpeg.exe" "$work/preview/ffmpeg.exe"
+cp "$fake_previewer" "$work/preview/ffplay.exe"
+bash "$wine_test" run "$state" "$work/preview/morvane.exe" >"$work/morvane.log" 2>&1 &
+tool=$!
+drive wait-window 90 || fail "morvane.exe shows no window beside the slow previewer"
+drive wait-text 编辑框1日志 "总共发现" 30 || fail "the tool beside the slow previewer did not start up"
+drive tab 1
+drive click 单选框rtmp
+drive settext 编辑框_推流地址 "rtmp://127.0.0.1:1/nothing"
+drive click 选择框2预览
+drive wait-title 预览 30 || fail "the slow previewer's window did not come"
+read -r left top width height <<<"$(drive rect)"
+place=$(drive wait-placed 预览 $((left + width)) "$top" "$width" "$height" 10) ||
+  fail "the late preview window was not placed beside the main window: $place"
+pass "the late preview window was placed beside the main window when it came"
+drive click 选择框2预览
+drive wait-no-title 预览 15 || fail "closing the preview left its window"
+drive close
+drive wait-closed 30 || fail "the window beside the slow previewer did not close"
+wait "$tool" || fail "morvane.exe ended with status $?"
+tool=""
