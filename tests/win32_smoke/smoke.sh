@@ -31,7 +31,8 @@
 # - Closing the window runs shut-down, which writes last.ini with the pull URL.
 # - Every recorder start keeps the recorder's warnings and errors in a report under logs/.
 # - Crash-safe recording writes "NAME.录制中.mp4" and, after Stop, a normal NAME.mp4 with its index
-#   in front; the low-disk guard stops a recording on a small tmpfs (Z:) and its file is finished.
+#   in front; after the recorder and the tool are killed, the next start finishes the leftover.
+#   The low-disk guard stops a recording on a small tmpfs (Z:) and its file is finished.
 # - Two copies in one folder: the second opens 40 px right of and below the first and says in
 #   its log that another copy runs there; each Stop ends only the recorder its own window started,
 #   closing the second copy leaves the first one recording, and both files are finished MP4s.
@@ -152,6 +153,18 @@ expect_finished() {
   errors=$(ffmpeg -nostdin -v error -i "$file" -f null - 2>&1) || fail "$what: decoding failed: $errors"
   [ -z "$errors" ] || fail "$what: decoding reported: $errors"
   pass "$what: finished MP4 of $duration s that decodes cleanly"
+}
+
+# The processes of this Wine session (its prefix) that run any of the named programs.
+wine_processes() {
+  local name pid
+  for name in "$@"; do
+    for pid in $(pgrep -x "$name"); do
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$state/prefix" &&
+        echo "$pid"
+    done
+  done
+  return 0
 }
 
 # The MP4's top-level index (moov) and media (mdat) boxes, in the file's order.
@@ -345,9 +358,44 @@ expect_finished "crash-safe after Stop" "$work/app/smoke5.mp4" $((stopped - RECO
   $((stopped - started + 4))
 expect "crash-safe file's index in front of its media" "$(index_order "$work/app/smoke5.mp4")" \
   "moov mdat "
+
+# ---- A crash while recording crash-safe: the next start finishes what it left ----
+# The recorder and the tool are killed together (SIGKILL of their Wine processes); the fragmented
+# file plays by itself, and the next start turns it into a normal MP4 and says so.
+drive settext 编辑框_视频路径 "smoke6"
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the recording that crashes"
+record_for "$work/app/smoke6.录制中.mp4" 6
+victims=$(wine_processes ffmpeg.exe morvane.exe)
+[ -n "$victims" ] || fail "no Wine processes of this session to kill"
+kill -KILL $victims
+killed=$SECONDS
+wait "$tool" 2>/dev/null || true
+tool=""
+drive wait-no-process ffmpeg.exe 15 || fail "the killed recorder still runs"
+left_over=$(ffprobe -v error -show_entries format=duration -of csv=p=0 \
+  "$work/app/smoke6.录制中.mp4") || fail "the crash's fragmented leftover does not play"
+pass "the crash left a fragmented file that plays $left_over s"
+bash "$wine_test" run "$state" "$work/app/morvane.exe" >"$work/morvane.log" 2>&1 &
+tool=$!
+drive wait-window 90 || fail "morvane.exe shows no window after the crash"
+drive wait-text 编辑框1日志 "录制文件已整理完成：smoke6.mp4" 60 ||
+  fail "the leftover was not finished at the next start: $(drive text 编辑框1日志)"
+case $(drive text 编辑框1日志) in
+  *"发现上次未整理完的录制文件：smoke6.录制中.mp4"*) pass "the log names the leftover" ;;
+  *) fail "the log does not name the leftover" ;;
+esac
+[ ! -e "$work/app/smoke6.录制中.mp4" ] || fail "the leftover stayed beside the finished file"
+expect_finished "a crash's finished leftover" "$work/app/smoke6.mp4" $((killed - RECORDED_FROM - 2)) \
+  "$(awk -v l="$left_over" 'BEGIN { print l + 2 }')"
+expect "finished leftover's index in front of its media" "$(index_order "$work/app/smoke6.mp4")" \
+  "moov mdat "
+# The new start knows nothing of the killed one's settings: the pull source again.
+drive tab 1
+drive click 单选框rtmp
+drive settext 编辑框_推流地址 "$STREAM_URL"
 drive tab 3
-drive click 选择框_防崩溃录制
-expect "crash-safe unticked" "$(drive checked 选择框_防崩溃录制)" 0
+expect "crash-safe off after the new start" "$(drive checked 选择框_防崩溃录制)" 0
 
 # ---- The low-disk guard on a small file system of the test's own (a tmpfs; CI runs as root) ----
 [ "$(id -u)" -eq 0 ] || fail "mounting the small file system needs root"
