@@ -38,7 +38,8 @@
 #   closing the second copy leaves the first one recording, and both files are finished MP4s.
 # - A preview whose video window comes late (FAKE_PREVIEWER as ffplay.exe, in a folder of its
 #   own, shows it three seconds after its start, after the opening's search): the preview
-#   watchdog places it flush against the main window's right edge when it comes.
+#   watchdog places it flush against the main window's right edge when it comes. Recording from
+#   a refused address there: the alert is followed by the recorder's own reason.
 # A screenshot of the input and output page is left in WORK/input-output.png.
 set -euo pipefail
 
@@ -522,6 +523,16 @@ place=$(drive wait-placed 预览 $((left + width)) "$top" "$width" "$height" 10)
 pass "the late preview window was placed beside the main window when it came"
 drive click 选择框2预览
 drive wait-no-title 预览 15 || fail "closing the preview left its window"
+# Recording from that refused address: the watchdog's alert is followed by the recorder's reason.
+drive click 按钮_开始录制
+drive wait-text 编辑框1日志 "ffmpeg报告：" 60 || fail "no recorder's reason after the alert"
+said=$(drive text 编辑框1日志)
+said=${said##*ffmpeg报告：}
+pass "the recorder's reason for the refused address: $said"
+case $said in
+  *127.0.0.1:1* | *[Rr]efused* | *10061*) ;;
+  *) fail "the recorder's reason does not name the refused address: $said" ;;
+esac
 drive close
 drive wait-closed 30 || fail "the window beside the slow previewer did not close"
 wait "$tool" || fail "morvane.exe ended with status $?"
