@@ -52,7 +52,7 @@ void StartUp(Context& ctx) {
     for (Ctl c : kRecordingControls) w.SetEnabled(c, false);
     AppendToLog(ctx, msg::kRecorderMissing);
   }
-  if (!ctx.platform.files.Exists(PathIn(ctx, ctx.RunDirectory, "ffplay.exe"))) {
+  if (!ctx.platform.files.Exists(PreviewerPath(ctx))) {
     w.SetEnabled(Ctl::选择框2预览, false);
     AppendToLog(ctx, msg::kPreviewerMissing);
   }

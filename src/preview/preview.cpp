@@ -19,10 +19,6 @@ namespace {
 constexpr std::string_view kPreviewerExe = "ffplay.exe";
 constexpr std::string_view kPreviewTitle = "预览";
 
-std::string PreviewerPath(const Context& ctx) {
-  return PathIn(ctx, ctx.RunDirectory, "ffplay.exe");
-}
-
 // Starts the previewer on the chosen source, logs it and keeps it among this window's previewers.
 // Nullopt when the device source has no video device chosen: the click is refused and nothing
 // else of opening runs; kNoProcess when the previewer could not be started.
@@ -114,6 +110,10 @@ void ClosePreviews(Context& ctx) {
 }
 
 }  // namespace
+
+std::string PreviewerPath(const Context& ctx) {
+  return PathIn(ctx, ctx.RunDirectory, std::string(kPreviewerExe));
+}
 
 void EndOwnPreviewers(Context& ctx, const std::function<void()>& before_each) {
   Processes& processes = ctx.platform.processes;

@@ -9,6 +9,9 @@ namespace morvane {
 
 struct Context;
 
+// ffplay.exe in the tool's folder.
+std::string PreviewerPath(const Context& ctx);
+
 // The previewer's own form of the device argument, with two blanks in front.
 std::string PreviewVideoInputArg(std::string_view video_item);
 // The previewer's command lines, for ffplay.exe at `previewer_path` (in the tool's folder): on the

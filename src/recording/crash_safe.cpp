@@ -1,7 +1,6 @@
 #include "recording/crash_safe.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,14 +49,11 @@ std::optional<UnfinishedRecording> ReadJournal(std::string_view text, std::strin
 // A name for a new journal entry: the moment and the log number, with a suffix should two
 // recordings start within one entry.
 std::string NewJournalName(Context& ctx) {
-  const DateFields now = ctx.platform.clock.LocalNow();
-  char stem[64];
-  std::snprintf(stem, sizeof stem, "%04d%02d%02d-%02d%02d%02d-%04d", now.year, now.month, now.day,
-                now.hour, now.minute, now.second, static_cast<int>(ctx.LogCounter % 10000));
+  const std::string stem = FileStamp(ctx.platform.clock.LocalNow(), ctx.LogCounter);
   const std::string folder(kJournalFolder);
-  std::string name = PathIn(ctx, folder, std::string(stem) + ".txt");
+  std::string name = PathIn(ctx, folder, stem + ".txt");
   for (int n = 1; ctx.platform.files.Exists(name); ++n) {
-    name = PathIn(ctx, folder, std::string(stem) + "_" + FormatInt(n) + ".txt");
+    name = PathIn(ctx, folder, stem + "_" + FormatInt(n) + ".txt");
   }
   return name;
 }

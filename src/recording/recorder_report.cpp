@@ -1,7 +1,6 @@
 #include "recording/recorder_report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "model/context.h"
@@ -53,11 +52,9 @@ std::optional<EnvironmentVariable> PrepareRecorderReport(Context& ctx) {
     files.RemoveFile(PathIn(ctx, folder, reports[i]));
   }
 
-  const DateFields now = ctx.platform.clock.LocalNow();
-  char name[64];
-  std::snprintf(name, sizeof name, "ffmpeg-%04d%02d%02d-%02d%02d%02d-%04d.log", now.year, now.month,
-                now.day, now.hour, now.minute, now.second,
-                static_cast<int>(ctx.LogCounter % 10000));
+  const std::string name = std::string(kPrefix) +
+                           FileStamp(ctx.platform.clock.LocalNow(), ctx.LogCounter) +
+                           std::string(kSuffix);
   ctx.RecorderReport = PathIn(ctx, folder, name);
   // The recorder reads "/" in its report's name on every system; warnings and errors only.
   return EnvironmentVariable{"FFREPORT", "file=" + folder + "/" + name + ":level=24"};

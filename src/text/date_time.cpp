@@ -1,5 +1,7 @@
 #include "text/date_time.h"
 
+#include <cstdio>
+
 #include "text/gbk_text.h"
 
 namespace morvane {
@@ -160,6 +162,13 @@ std::optional<DateTime> ParseDateTime(std::string_view raw) {
 
 DateTime TextToDateTime(std::string_view text) {
   return ParseDateTime(text).value_or(DateTime::Earliest());
+}
+
+std::string FileStamp(const DateFields& when, int number) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%04d", when.year, when.month,
+                when.day, when.hour, when.minute, when.second, number % 10000);
+  return stamp;
 }
 
 }  // namespace morvane

@@ -51,6 +51,10 @@ int DaysInMonth(int year, int month);
 // Year 100..9999, month 1..12, day within the month, hour 0..23, minute and second 0..59.
 bool IsValidDateTime(const DateFields& fields);
 
+// "YYYYMMDD-HHMMSS-NNNN": the moment and a number (its last four digits), for file names that
+// sort in the order they were made.
+std::string FileStamp(const DateFields& when, int number);
+
 // The text form, after limiting the value to the range: "2022年11月5日9时5分3秒",
 // "2022年11月5日12时30分", "2022年11月5日9时", "2022年11月5日".
 std::string DateTimeToText(DateTime value);

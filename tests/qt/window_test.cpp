@@ -23,6 +23,20 @@ class WindowTest : public QtToolTest {
  protected:
   void SetUp() override { StartTool(); }
   int Scaled(int pixels) { return static_cast<int>(std::lround(pixels * tool_->window().scale())); }
+
+  // The window as it draws its current page: whole, and `control` in another colour than the
+  // window's corner. The environment variable `keep`, when set, names a file for a copy (the
+  // README's pictures).
+  void ExpectPageDrawn(Ctl control, const char* keep) {
+    const QPixmap picture = tool_->window().grab();
+    ASSERT_EQ(picture.size(), tool_->window().size() * tool_->window().devicePixelRatioF());
+    const QImage image = picture.toImage();
+    const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
+    EXPECT_NE(image.pixelColor(Widget(control)->mapTo(&tool_->window(), QPoint(3, 3))), corner);
+    if (const char* path = std::getenv(keep)) {
+      EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+  }
 };
 
 TEST_F(WindowTest, TitleAndFixedSize) {
@@ -194,16 +208,8 @@ TEST_F(WindowTest, TheInputOutputPageDraws) {
   ClickTab(1);
   QTest::mouseClick(Widget(Ctl::单选框rtmp), ::Qt::LeftButton);
   QTest::qWait(50);
-  const QPixmap picture = tool_->window().grab();
-  ASSERT_EQ(picture.size(), tool_->window().size() * tool_->window().devicePixelRatioF());
   // The run log's black is not on this page; the page's controls draw in more than one colour.
-  const QImage image = picture.toImage();
-  const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
-  EXPECT_NE(image.pixelColor(Widget(Ctl::编辑框_推流地址)->mapTo(&tool_->window(), QPoint(3, 3))),
-            corner);
-  if (const char* path = std::getenv("MORVANE_SCREENSHOT")) {
-    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
-  }
+  ExpectPageDrawn(Ctl::编辑框_推流地址, "MORVANE_SCREENSHOT");
 }
 
 // The safeguards' page draws its controls like the others; MORVANE_SCREENSHOT_SAFEGUARDS=FILE.png
@@ -216,14 +222,7 @@ TEST_F(WindowTest, TheSafeguardsPageDraws) {
   EXPECT_TRUE(Widget(Ctl::选择框_防崩溃录制)->isVisible());
   EXPECT_TRUE(Widget(Ctl::透明标签10)->isVisible());
   EXPECT_FALSE(Widget(Ctl::编辑框_推流地址)->isVisible());
-  const QPixmap picture = tool_->window().grab();
-  const QImage image = picture.toImage();
-  const QColor corner = image.pixelColor(image.width() - 2, image.height() - 2);
-  EXPECT_NE(image.pixelColor(Widget(Ctl::编辑框_最低空间)->mapTo(&tool_->window(), QPoint(3, 3))),
-            corner);
-  if (const char* path = std::getenv("MORVANE_SCREENSHOT_SAFEGUARDS")) {
-    EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
-  }
+  ExpectPageDrawn(Ctl::编辑框_最低空间, "MORVANE_SCREENSHOT_SAFEGUARDS");
 }
 
 }  // namespace

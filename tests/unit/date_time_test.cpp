@@ -375,5 +375,12 @@ TEST_F(SystemClockTest, MonotonicNeverGoesBack) {
 
 #endif  // _WIN32
 
+// File names that sort in the order they were made: zero-padded fields, the number's last four
+// digits.
+TEST(FileStampTest, PadsEveryFieldAndKeepsFourDigitsOfTheNumber) {
+  EXPECT_EQ(FileStamp({2024, 5, 1, 8, 3, 5}, 7), "20240501-080305-0007");
+  EXPECT_EQ(FileStamp({2024, 12, 31, 23, 59, 59}, 12345), "20241231-235959-2345");
+}
+
 }  // namespace
 }  // namespace morvane

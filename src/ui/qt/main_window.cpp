@@ -33,10 +33,7 @@ void MainWindow::Start() {
   // only, and the preview is placed against it.
   const QRect outer = InitialPlace();
   move(outer.topLeft());
-  const double ratio = devicePixelRatioF();
-  auto physical = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
-  model_.UserMoveWindow({physical(outer.left()), physical(outer.top()), physical(outer.width()),
-                         physical(outer.height())});
+  TellModelPlace(outer);
   // The window's created event: start-up.
   app_.Start();
   show();
@@ -146,7 +143,10 @@ void MainWindow::ApplyFocus() {
 
 void MainWindow::ReportPlace() {
   if (!started_ || host_.applying > 0 || isMinimized() || !isVisible()) return;
-  const QRect outer = frameGeometry();
+  TellModelPlace(frameGeometry());
+}
+
+void MainWindow::TellModelPlace(const QRect& outer) {
   const double ratio = devicePixelRatioF();
   auto physical = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
   model_.UserMoveWindow({physical(outer.left()), physical(outer.top()), physical(outer.width()),

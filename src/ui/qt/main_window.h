@@ -52,6 +52,8 @@ class MainWindow final : public QWidget, public ModelObserver {
   void ApplyFocus();
   // The window's outer rectangle to the model, in screen pixels.
   void ReportPlace();
+  // The outer rectangle, in Qt's coordinates, to the model in its pixels.
+  void TellModelPlace(const QRect& outer);
 
   App& app_;
   WindowModel& model_;
