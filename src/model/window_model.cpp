@@ -434,6 +434,42 @@ bool WindowModel::UserFocusOut(Ctl c) {
   return true;
 }
 
+bool WindowModel::UserTab(bool backward) {
+  const std::optional<Ctl> next = TabStopAfter(focus_, backward);
+  if (!next) return false;
+  GiveFocus(*next);
+  return true;
+}
+
+std::optional<Ctl> WindowModel::TabStopAfter(std::optional<Ctl> from, bool backward) const {
+  const auto stops = [this](const ControlState& s) {
+    switch (s.kind) {
+      case Kind::kTabControl:
+      case Kind::kEditBox:
+      case Kind::kComboBox:
+      case Kind::kCheckBox:
+      case Kind::kButton:
+        return TakesInput(s.id);
+      case Kind::kRadioButton:
+        if (!TakesInput(s.id)) return false;
+        if (s.checked) return true;
+        return std::none_of(controls_.begin(), controls_.end(), [&](const ControlState& other) {
+          return other.kind == Kind::kRadioButton && other.parent == s.parent && other.checked;
+        });
+      default:
+        return false;
+    }
+  };
+  const int count = static_cast<int>(controls_.size());
+  // From the window itself, Tab starts at the first control and Shift+Tab at the last.
+  int at = from ? Index(*from) : (backward ? count : -1);
+  for (int step = 0; step < count; ++step) {
+    at = backward ? (at - 1 + count) % count : (at + 1) % count;
+    if (stops(controls_[at])) return controls_[at].id;
+  }
+  return std::nullopt;
+}
+
 bool WindowModel::UserSelectText(Ctl c, int start, int length) {
   ControlState& s = Mutable(c);
   if (s.kind != Kind::kEditBox) return false;

@@ -234,6 +234,13 @@ class WindowModel : public TimerSource {
   bool UserKeyUp(Ctl c, int key_code);
   // The control loses the keyboard focus to the main window.
   bool UserFocusOut(Ctl c);
+  // Tab (Shift+Tab when `backward`) moves the focus to TabStopAfter(Focus(), backward); false
+  // when no control takes it.
+  bool UserTab(bool backward);
+  // Where Tab goes from `from` (none: the window itself): the next control in control order that
+  // takes input and is a tab stop, round the end. Buttons, check boxes, edit and combo boxes and
+  // the tab control are tab stops; of a radio group only its checked button (any, while none is).
+  std::optional<Ctl> TabStopAfter(std::optional<Ctl> from, bool backward) const;
   bool UserSelectTab(int index);
   // The user moved the main window to `rect` (outer rectangle, screen pixels).
   void UserMoveWindow(const Rect& rect);

@@ -225,5 +225,59 @@ TEST_F(WindowTest, TheSafeguardsPageDraws) {
   ExpectPageDrawn(Ctl::编辑框_最低空间, "MORVANE_SCREENSHOT_SAFEGUARDS");
 }
 
+// Tab pressed on `from`; as from a keyboard, the release goes to where the focus is then.
+void PressTab(QWidget* from, bool backward) {
+  const auto modifier = backward ? ::Qt::ShiftModifier : ::Qt::NoModifier;
+  QTest::keyPress(from, ::Qt::Key_Tab, modifier);
+  QWidget* now = QApplication::focusWidget();
+  QTest::keyRelease(now != nullptr ? now : from, ::Qt::Key_Tab, modifier);
+}
+
+// Tab and Shift+Tab, pressed on whatever widget has the focus, go where the model says, and the
+// widget that takes the focus is that control's; a line box entered by Tab has its text selected.
+TEST_F(WindowTest, TabKeysWalkTheControlsInTheModelsOrder) {
+  QWidget& window = tool_->window();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  for (int page : {0, 1, 2, 3}) {
+    ClickTab(page);
+    model().FocusWindow();
+    QTest::qWait(10);
+    std::vector<Ctl> walked;
+    for (int press = 0; press < 20; ++press) {
+      const bool backward = press >= 10;
+      const std::optional<Ctl> expected = model().TabStopAfter(model().Focus(), backward);
+      ASSERT_TRUE(expected.has_value());
+      QWidget* from =
+          QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+      PressTab(from, backward);
+      ASSERT_EQ(model().Focus(), expected) << "page " << page << " press " << press;
+      QWidget* now = QApplication::focusWidget();
+      ASSERT_NE(now, nullptr);
+      EXPECT_TRUE(now == Widget(*expected) || Widget(*expected)->isAncestorOf(now))
+          << "page " << page << " press " << press << ": "
+          << ToQt(ControlName(*expected)).toStdString();
+      walked.push_back(*expected);
+    }
+    // Every stop is a control shown on this page or the bottom row.
+    for (Ctl c : walked) EXPECT_TRUE(model().TakesInput(c));
+  }
+  // The log is not typed into by Tab.
+  ClickTab(0);
+  const std::string log = model().Text(Ctl::编辑框1日志);
+  model().SetFocus(Ctl::编辑框1日志);
+  PressTab(Widget(Ctl::编辑框1日志), false);
+  EXPECT_EQ(model().Text(Ctl::编辑框1日志), log);
+  EXPECT_EQ(model().Focus(), Ctl::按钮_开始录制);
+  // Tab into the path box selects its text.
+  ClickTab(1);
+  model().SetFocus(Ctl::按钮_保存到);
+  PressTab(Widget(Ctl::按钮_保存到), false);
+  auto* path = Widget<QLineEdit>(Ctl::编辑框_视频路径);
+  EXPECT_TRUE(path->hasFocus());
+  EXPECT_EQ(path->selectedText(), path->text());
+  EXPECT_EQ(MirrorDifferences(), "");
+}
+
 }  // namespace
 }  // namespace morvane

@@ -267,5 +267,96 @@ TEST_F(WindowModelTest, TabSelectionRaisesTabChangedOnChange) {
   EXPECT_EQ(w_.CurrentTab(选择夹1), 2);
 }
 
+// ---- Tab ----
+
+struct TabCase {
+  const char* name;
+  int page;
+  std::vector<Ctl> cycle;  // from the window itself, once round
+};
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
+class TabKeyTest : public WindowModelTest, public testing::WithParamInterface<TabCase> {};
+
+// Tab walks the controls of the current page and the bottom row in control order, skipping what
+// takes no input; Shift+Tab walks the same round backwards.
+TEST_P(TabKeyTest, FollowsTheControlOrderOfWhatIsOnScreen) {
+  const TabCase& c = GetParam();
+  w_.UserSelectTab(c.page);
+  w_.FocusWindow();
+  std::vector<Ctl> forward;
+  for (std::size_t i = 0; i <= c.cycle.size(); ++i) {
+    ASSERT_TRUE(w_.UserTab(false));
+    forward.push_back(*w_.Focus());
+  }
+  std::vector<Ctl> expected = c.cycle;
+  expected.push_back(c.cycle.front());
+  EXPECT_EQ(forward, expected);
+
+  w_.FocusWindow();
+  std::vector<Ctl> backward;
+  for (std::size_t i = 0; i < c.cycle.size(); ++i) {
+    ASSERT_TRUE(w_.UserTab(true));
+    backward.push_back(*w_.Focus());
+  }
+  EXPECT_EQ(backward, std::vector<Ctl>(c.cycle.rbegin(), c.cycle.rend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TabKeyTest,
+    testing::Values(
+        TabCase{"Log", 0, {选择夹1, 选择框2预览, 编辑框1日志, 按钮_开始录制, 按钮2保存, 按钮1导入}},
+        // Of the two radio buttons only the checked one; the disabled device lists are skipped.
+        TabCase{"Source",
+                1,
+                {选择夹1, 选择框2预览, 按钮_保存到, 编辑框_视频路径, 单选框设备, 编辑框_断流延时,
+                 编辑框_推流地址, 按钮_开始录制, 按钮2保存, 按钮1导入}},
+        // The hidden maximum bitrate is skipped.
+        TabCase{"Video",
+                2,
+                {选择夹1, 组合框反交错场, 选择框1录制时长, 选择框_定时录制, 编辑框录制时长,
+                 编辑框定时录制, 组合框码率值1, 组合框选码率, 组合框帧率, 选择框2预览, 选择框反交错,
+                 按钮_开始录制, 按钮2保存, 按钮1导入}},
+        TabCase{"Safeguards",
+                3,
+                {选择夹1, 选择框2预览, 按钮_开始录制, 按钮2保存, 按钮1导入, 选择框_低空间停止,
+                 编辑框_最低空间, 选择框_防崩溃录制}}),
+    [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowModelTest, TabFollowsTheRadioGroupsCheckAndTheEnabledButtons) {
+  w_.UserSelectTab(1);
+  w_.SetChecked(单选框设备, false);
+  w_.SetChecked(单选框rtmp, true);
+  w_.SetFocus(编辑框_视频路径);
+  EXPECT_EQ(w_.TabStopAfter(编辑框_视频路径, false), 单选框rtmp);
+  // With no radio checked, each of the group is a stop.
+  w_.SetChecked(单选框rtmp, false);
+  EXPECT_EQ(w_.TabStopAfter(编辑框_视频路径, false), 单选框设备);
+  EXPECT_EQ(w_.TabStopAfter(单选框设备, false), 单选框rtmp);
+
+  w_.SetEnabled(按钮_开始录制, false);
+  w_.SetEnabled(按钮_停止录制, true);
+  EXPECT_EQ(w_.TabStopAfter(选择框2预览, false), 按钮_保存到);
+  EXPECT_EQ(w_.TabStopAfter(编辑框_推流地址, false), 按钮_停止录制);
+}
+
+TEST_F(WindowModelTest, TabOutOfTheDateTimeBoxRewritesIt) {
+  w_.UserSelectTab(2);
+  EXPECT_TRUE(user_.Type(编辑框定时录制, "20221105090503"));
+  sink_.events.clear();
+  EXPECT_TRUE(w_.UserTab(false));
+  EXPECT_EQ(w_.Focus(), 组合框码率值1);
+  EXPECT_EQ(w_.Text(编辑框定时录制), "2022年11月5日9时5分3秒");
+  EXPECT_EQ(sink_.Count(编辑框定时录制, ControlEvent::kTextChanged), 1);
+}
+
+TEST_F(WindowModelTest, TabWithNothingToTakeTheFocusKeepsIt) {
+  for (const ControlState& s : w_.Controls()) w_.SetEnabled(s.id, false);
+  w_.FocusWindow();
+  EXPECT_FALSE(w_.UserTab(false));
+  EXPECT_EQ(w_.Focus(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace morvane

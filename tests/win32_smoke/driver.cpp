@@ -16,6 +16,11 @@
 //   type NAME TEXT                  types TEXT into an edit box, a character message per character
 //   keyup NAME KEYCODE              releases a key over an edit box
 //   tab INDEX                       switches the tab control's page as a click on its tab does
+//   press-tab                       presses Tab where the keyboard focus is, through the window's
+//                                   message queue
+//   focus                           prints the name of the control with the keyboard focus, or
+//                                   "window" (the main window itself) or "none"
+//   wait-focus NAME SECONDS         waits until `focus` would print NAME
 //   titles                          prints the titles of the visible top-level windows
 //   wait-title PART SECONDS         waits for a visible top-level window titled with PART
 //   wait-no-title PART SECONDS      waits until no visible top-level window has PART in its title
@@ -170,6 +175,30 @@ std::wstring PlaceOfTitled(std::wstring_view part) {
          std::to_wstring(r.right - r.left) + L" " + std::to_wstring(r.bottom - r.top);
 }
 
+// The window with the keyboard focus in the thread of `window`; null when that thread has none.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = ::GetWindowThreadProcessId(window, nullptr);
+  return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// The name of the control that has the keyboard focus in `window`'s thread, "window" for the
+// main window itself, or "none".
+std::wstring FocusName(HWND window) {
+  const HWND focus = FocusOf(window);
+  if (focus == window) return L"window";
+  // A combo box's edit part is the combo box's.
+  for (HWND h = focus; h != nullptr && h != window; h = ::GetParent(h)) {
+    const int id = ::GetDlgCtrlID(h);
+    if (id >= morvane::kFirstControlId && id < morvane::kFirstControlId + morvane::kControlCount) {
+      return morvane::WideFromGbk(
+          morvane::ControlName(static_cast<Ctl>(id - morvane::kFirstControlId)));
+    }
+  }
+  return L"none";
+}
+
 int ProcessCount(std::wstring_view exe) {
   HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return -1;
@@ -254,6 +283,23 @@ int Run(const std::vector<std::wstring>& args) {
   if (action == L"close") {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
+  }
+  if (action == L"press-tab") {
+    HWND target = FocusOf(window);
+    if (target == nullptr) target = window;
+    // The release would go to wherever the focus went; the press alone moves it.
+    ::PostMessageW(target, WM_KEYDOWN, VK_TAB, 0x000F0001);
+    return 0;
+  }
+  if (action == L"focus") {
+    Print(FocusName(window));
+    return 0;
+  }
+  if (action == L"wait-focus") {
+    if (args.size() != 3) return Usage();
+    if (Wait(number(2), [&] { return FocusName(window) == args[1]; })) return 0;
+    Print(FocusName(window));
+    return Fail(L"timed out waiting for the focus on " + args[1]);
   }
   if (action == L"tab") {
     if (args.size() != 2) return Usage();

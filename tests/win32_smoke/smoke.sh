@@ -231,6 +231,17 @@ ffmpeg -loglevel error -y -f x11grab -video_size "${width}x$height" \
   -i "$(cat "$state/display")+$left,$top" -frames:v 1 "$work/input-output.png"
 pass "screenshot in $work/input-output.png"
 
+# ---- Tab walks the page's controls in the window's control order ----
+# Only the checked radio button is a stop; the preview box is disabled without ffplay.exe.
+drive keyup 编辑框_视频路径 16
+drive wait-focus 编辑框_视频路径 10 || fail "the path box did not take the focus"
+for next in 单选框rtmp 编辑框_断流延时 编辑框_推流地址 按钮_开始录制 按钮2保存 按钮1导入 选择夹1 \
+  按钮_保存到 编辑框_视频路径; do
+  drive press-tab
+  drive wait-focus "$next" 10 || fail "Tab did not move the focus on to $next"
+done
+pass "Tab walks the input and output page in control order"
+
 # ---- Typing goes through the tool's own rules ----
 drive tab 2
 drive settext 编辑框录制时长 ""

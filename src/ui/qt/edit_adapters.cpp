@@ -109,6 +109,8 @@ TextEditAdapter::TextEditAdapter(AdapterHost& host, Ctl c, QWidget* parent)
   edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   edit_->setFrameShadow(QFrame::Sunken);
+  // Tab moves on to the next control, as in every other box, rather than typing a tab.
+  edit_->setTabChangesFocus(true);
   WatchFocus(edit_);
   QObject::connect(edit_, &QPlainTextEdit::textChanged, this, [this] { OnChanged(); });
 }

@@ -138,7 +138,15 @@ void MainWindow::ApplyFocus() {
   QWidget* now = QApplication::focusWidget();
   if (now == target || (now != nullptr && target != this && target->isAncestorOf(now))) return;
   Applying applying(host_);
-  target->setFocus(Qt::OtherFocusReason);
+  target->setFocus(focus_reason_);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  if (!started_) return QWidget::focusNextPrevChild(next);
+  focus_reason_ = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+  model_.UserTab(!next);
+  focus_reason_ = Qt::OtherFocusReason;
+  return true;
 }
 
 void MainWindow::ReportPlace() {

@@ -43,6 +43,8 @@ class MainWindow final : public QWidget, public ModelObserver {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Tab and Shift+Tab from any widget of the window: the model says where the focus goes.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void CreateControls();
@@ -61,6 +63,8 @@ class MainWindow final : public QWidget, public ModelObserver {
   AdapterHost host_;
   std::array<std::unique_ptr<ControlAdapter>, kControlCount> adapters_;
   bool started_ = false;
+  // Why the focus moves when the model moves it: Tab selects a line box's text, as Qt does.
+  Qt::FocusReason focus_reason_ = Qt::OtherFocusReason;
 };
 
 }  // namespace morvane

@@ -68,7 +68,14 @@ void MainWindow::Show(int show_mode) {
 int MainWindow::Run() {
   MSG message{};
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab and the arrow keys move between the controls; Enter and Esc do nothing of their own.
+    // Tab goes where the model says; the arrow keys move within a control group as in any
+    // dialog, and Enter and Esc do nothing of their own.
+    if (hwnd_ != nullptr && message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+        (message.hwnd == hwnd_ || ::IsChild(hwnd_, message.hwnd)) &&
+        (::GetKeyState(VK_CONTROL) & 0x8000) == 0 && (::GetKeyState(VK_MENU) & 0x8000) == 0) {
+      OnTabKey((::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+      continue;
+    }
     if (hwnd_ != nullptr && ::IsDialogMessageW(hwnd_, &message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
@@ -318,6 +325,20 @@ void MainWindow::ApplyFocus() {
   if (now == target || ::IsChild(target, now)) return;
   Applying applying(host_);
   ::SetFocus(target);
+}
+
+void MainWindow::OnTabKey(bool backward) {
+  if (!model_.UserTab(backward)) return;
+  // As in a dialog, a one-line box entered by Tab has its whole text selected.
+  const Ctl focus = *model_.Focus();
+  const ControlState& s = model_.Control(focus);
+  const ControlAdapter* adapter = AdapterOf(focus);
+  if (adapter == nullptr) return;
+  if (s.kind == Kind::kEditBox && !s.multi_line) {
+    ::SendMessageW(adapter->hwnd(), EM_SETSEL, 0, -1);
+  } else if (s.kind == Kind::kComboBox && s.editable) {
+    ::SendMessageW(adapter->hwnd(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+  }
 }
 
 void MainWindow::ApplyWindowRect() {

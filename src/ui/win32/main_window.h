@@ -53,6 +53,8 @@ class MainWindow final : public ModelObserver {
   void ApplyEnabled(Ctl c);
   void ApplyPeriod(Ctl c);
   void ApplyFocus();
+  // Tab or Shift+Tab pressed anywhere in the window: the model moves the focus.
+  void OnTabKey(bool backward);
   void ApplyWindowRect();
 
   void OnWindowMoved();
