@@ -365,6 +365,51 @@ TEST_F(X11WindowsTest, AFramedProgramWindowStandsForItsFrame) {
   EXPECT_EQ(List(), Handles{bare});
 }
 
+// What the tool's side keeps of a window between listings follows every change the server tells
+// of: a new title, a new process, unmapping and mapping, framing by a window manager that comes
+// later, and a window destroyed whose place another takes.
+TEST_F(X11WindowsTest, WhatIsKeptOfAWindowFollowsItsChanges) {
+  const Window window = MakeMapped();
+  SetNetWmName(window, "first");
+  const Atom pid = Intern("_NET_WM_PID");
+  const long first_pid = 4242;
+  XChangeProperty(display_, window, pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&first_pid), 1);
+  ASSERT_EQ(List(), Handles{window});
+  EXPECT_EQ(Title(window), "first");
+  EXPECT_EQ(native_->WindowProcess(window), 4242);
+
+  SetNetWmName(window, "second");
+  const long second_pid = 4343;
+  XChangeProperty(display_, window, pid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&second_pid), 1);
+  ASSERT_EQ(List(), Handles{window});
+  EXPECT_EQ(Title(window), "second");
+  EXPECT_EQ(native_->WindowProcess(window), 4343);
+
+  XUnmapWindow(display_, window);
+  EXPECT_EQ(List(), Handles{});
+  XMapWindow(display_, window);
+  EXPECT_EQ(List(), Handles{window});
+
+  // A window manager starts and frames the window.
+  const Window frame = Make(root_, 40, 40, 300, 200);
+  XReparentWindow(display_, window, frame, 2, 20);
+  SetWmState(window);
+  XMapWindow(display_, frame);
+  EXPECT_EQ(List(), Handles{window});
+  EXPECT_EQ(Title(window), "second");
+  XUnmapWindow(display_, frame);
+  EXPECT_EQ(List(), Handles{});
+
+  XDestroyWindow(display_, frame);
+  const Window next = MakeMapped();
+  SetNetWmName(next, "next");
+  EXPECT_EQ(List(), Handles{next});
+  EXPECT_EQ(Title(next), "next");
+  EXPECT_EQ(native_->WindowProcess(next), kNoProcess);
+}
+
 TEST_F(X11WindowsTest, AVanishedWindowIsHarmless) {
   const Window window = MakeMapped();
   SetNetWmName(window, "gone soon");

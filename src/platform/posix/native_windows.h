@@ -16,6 +16,11 @@ class NativeWindowSystem : public ForeignWindows {
   // The window's outer rectangle on the screen (border included), in the terms MoveWindow takes;
   // nullopt for a handle that is no window.
   virtual std::optional<Rect> WindowPlace(WindowHandle window) = 0;
+  // A descriptor that turns readable when the window system has told of changes, which
+  // HandlePendingEvents then takes in; -1 for none. A loop that watches it keeps what the window
+  // system tells from piling up between the listings.
+  virtual int EventSource() { return -1; }
+  virtual void HandlePendingEvents() {}
 };
 
 // Connects to the window system named by `display` (null: the DISPLAY variable). Null when this

@@ -7,6 +7,11 @@
 // top-level windows are the children of the root window; under a reparenting window manager each
 // is a frame, and the program's own window (the one with WM_STATE) lies below it: that window
 // stands for its frame in every operation here.
+//
+// A watchdog lists the windows every second, so what a window does not change is kept: its
+// program window, whether it is viewable, its title and its process. The server tells of every
+// change that matters (structure events of the root and of each known window, property events of
+// each program window), and each listing asks it one question, the current stacking order.
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -14,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +36,7 @@ namespace {
 // The Xlib calls made here, each under its own name in the table Xlib() fills.
 #define MORVANE_XLIB_FUNCTIONS(F) \
   F(XCloseDisplay)                \
+  F(XConnectionNumber)            \
   F(XFlush)                       \
   F(XFree)                        \
   F(XFreeStringList)              \
@@ -39,8 +46,11 @@ namespace {
   F(XIconifyWindow)               \
   F(XInternAtom)                  \
   F(XMoveResizeWindow)            \
+  F(XNextEvent)                   \
   F(XOpenDisplay)                 \
+  F(XPending)                     \
   F(XQueryTree)                   \
+  F(XSelectInput)                 \
   F(XSendEvent)                   \
   F(XSetErrorHandler)             \
   F(XTranslateCoordinates)        \
@@ -120,7 +130,10 @@ class X11Windows final : public NativeWindowSystem {
         utf8_string_(x_.XInternAtom(display, "UTF8_STRING", False)),
         compound_text_(x_.XInternAtom(display, "COMPOUND_TEXT", False)),
         wm_protocols_(x_.XInternAtom(display, "WM_PROTOCOLS", False)),
-        wm_delete_window_(x_.XInternAtom(display, "WM_DELETE_WINDOW", False)) {}
+        wm_delete_window_(x_.XInternAtom(display, "WM_DELETE_WINDOW", False)) {
+    // Windows made, destroyed, mapped, unmapped and reparented at the top level.
+    x_.XSelectInput(display_, root_, SubstructureNotifyMask);
+  }
 
   ~X11Windows() override {
     std::erase(OurDisplays(), display_);
@@ -130,48 +143,61 @@ class X11Windows final : public NativeWindowSystem {
   X11Windows(const X11Windows&) = delete;
   X11Windows& operator=(const X11Windows&) = delete;
 
+  int EventSource() override { return x_.XConnectionNumber(display_); }
+
+  void HandlePendingEvents() override {
+    while (x_.XPending(display_) > 0) {
+      XEvent event;
+      x_.XNextEvent(display_, &event);
+      Handle(event);
+    }
+  }
+
   // The root's children come bottom to top; each stands for the program window inside it, listed
   // while that window is viewable (mapped, with every ancestor mapped).
   std::vector<WindowHandle> ListVisibleWindows() override {
-    std::vector<WindowHandle> list;
+    // The stacking order first: every event sent before the server answered is in by then.
     const std::vector<Window> tops = Children(root_);
+    HandlePendingEvents();
+    std::vector<WindowHandle> list;
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-      const Window client = ClientOf(*it);
-      XWindowAttributes attributes;
-      if (x_.XGetWindowAttributes(display_, client, &attributes) != 0 &&
-          attributes.map_state == IsViewable) {
-        list.push_back(static_cast<WindowHandle>(client));
+      Known& known = Know(*it);
+      if (!known.viewable) {
+        XWindowAttributes attributes;
+        known.viewable = x_.XGetWindowAttributes(display_, known.client, &attributes) != 0 &&
+                         attributes.map_state == IsViewable;
       }
+      if (*known.viewable) list.push_back(static_cast<WindowHandle>(known.client));
+    }
+    // Windows that have gone since are forgotten, should a destroy event have been missed.
+    if (known_.size() > tops.size()) {
+      std::erase_if(known_, [&](const auto& entry) {
+        return std::find(tops.begin(), tops.end(), entry.first) == tops.end();
+      });
+      std::erase_if(top_of_client_,
+                    [&](const auto& entry) { return !known_.contains(entry.second); });
     }
     return list;
   }
 
-  // _NET_WM_NAME (UTF-8), else WM_NAME; empty when neither is there or the title has no GBK form.
   std::string GetWindowTitle(WindowHandle handle) override {
     const Window window = ToX(handle);
     if (window == 0) return {};
-    std::string utf8;
-    if (std::optional<Property> name = ReadProperty(window, net_wm_name_, utf8_string_);
-        name && name->type == utf8_string_ && name->format == 8) {
-      utf8 = std::move(name->bytes);
-    } else if (std::optional<Property> legacy = ReadProperty(window, XA_WM_NAME, AnyPropertyType);
-               legacy && legacy->format == 8) {
-      utf8 = LegacyTitleToUtf8(*legacy);
-    }
-    return Utf8ToGbk(encoding_, utf8).value_or(std::string());
+    HandlePendingEvents();
+    Known* known = KnownClient(window);
+    if (known == nullptr) return ReadTitle(window);
+    if (!known->title) known->title = ReadTitle(window);
+    return *known->title;
   }
 
-  // _NET_WM_PID: a CARDINAL that Xlib hands back in a long.
   ProcessId WindowProcess(WindowHandle handle) override {
     const Window window = ToX(handle);
     if (window == 0) return kNoProcess;
-    const std::optional<Property> pid = ReadProperty(window, net_wm_pid_, XA_CARDINAL);
-    if (!pid || pid->type != XA_CARDINAL || pid->format != 32 || pid->bytes.size() < sizeof(long)) {
-      return kNoProcess;
-    }
-    long value = 0;
-    std::memcpy(&value, pid->bytes.data(), sizeof value);
-    return value > 0 && value <= INT_MAX ? static_cast<ProcessId>(value) : kNoProcess;
+    HandlePendingEvents();
+    Known* known = KnownClient(window);
+    if (known == nullptr) return ReadProcess(window);
+    if (!known->process) known->process = ReadProcess(window);
+    return *known->process;
   }
 
   // WM_DELETE_WINDOW, the X form of a close request, for a window that takes part in that
@@ -237,6 +263,116 @@ class X11Windows final : public NativeWindowSystem {
   }
 
  private:
+  // _NET_WM_NAME (UTF-8), else WM_NAME; empty when neither is there or the title has no GBK form.
+  std::string ReadTitle(Window window) {
+    std::string utf8;
+    if (std::optional<Property> name = ReadProperty(window, net_wm_name_, utf8_string_);
+        name && name->type == utf8_string_ && name->format == 8) {
+      utf8 = std::move(name->bytes);
+    } else if (std::optional<Property> legacy = ReadProperty(window, XA_WM_NAME, AnyPropertyType);
+               legacy && legacy->format == 8) {
+      utf8 = LegacyTitleToUtf8(*legacy);
+    }
+    return Utf8ToGbk(encoding_, utf8).value_or(std::string());
+  }
+
+  // _NET_WM_PID: a CARDINAL that Xlib hands back in a long.
+  ProcessId ReadProcess(Window window) {
+    const std::optional<Property> pid = ReadProperty(window, net_wm_pid_, XA_CARDINAL);
+    if (!pid || pid->type != XA_CARDINAL || pid->format != 32 || pid->bytes.size() < sizeof(long)) {
+      return kNoProcess;
+    }
+    long value = 0;
+    std::memcpy(&value, pid->bytes.data(), sizeof value);
+    return value > 0 && value <= INT_MAX ? static_cast<ProcessId>(value) : kNoProcess;
+  }
+
+  // What is kept of a top-level window until the server tells of a change.
+  struct Known {
+    Window client = 0;  // the program window that stands for it
+    std::optional<bool> viewable;
+    std::optional<std::string> title;
+    std::optional<ProcessId> process;
+  };
+
+  // The top-level window's entry, made when it is first met: its program window is found, and
+  // from then on the server tells us of the changes to both.
+  Known& Know(Window top) {
+    if (auto it = known_.find(top); it != known_.end()) return it->second;
+    Known& known = known_[top];
+    // Before the first question, so that no change after its answer goes untold.
+    x_.XSelectInput(display_, top, StructureNotifyMask | SubstructureNotifyMask);
+    known.client = ClientOf(top);
+    x_.XSelectInput(display_, known.client,
+                    StructureNotifyMask | PropertyChangeMask |
+                        (known.client == top ? SubstructureNotifyMask : NoEventMask));
+    top_of_client_[known.client] = top;
+    return known;
+  }
+
+  // The entry whose program window this is; null for a window not listed.
+  Known* KnownClient(Window client) {
+    const auto top = top_of_client_.find(client);
+    if (top == top_of_client_.end()) return nullptr;
+    const auto known = known_.find(top->second);
+    return known != known_.end() ? &known->second : nullptr;
+  }
+
+  // The entry that `window` is the top-level or program window of; null for any other.
+  Known* Entry(Window window) {
+    if (auto it = known_.find(window); it != known_.end()) return &it->second;
+    return KnownClient(window);
+  }
+
+  void Forget(Window window) {
+    auto top = known_.find(window);
+    if (top == known_.end()) {
+      const auto client = top_of_client_.find(window);
+      if (client == top_of_client_.end()) return;
+      top = known_.find(client->second);
+      if (top == known_.end()) return;
+    }
+    top_of_client_.erase(top->second.client);
+    known_.erase(top);
+  }
+
+  // A change told by the server: a title or process read again when next asked, the map state
+  // looked at again, and after any change of the windows' tree, the whole entry made anew.
+  void Handle(const XEvent& event) {
+    switch (event.type) {
+      case PropertyNotify:
+        if (Known* known = Entry(event.xproperty.window)) {
+          const Atom atom = event.xproperty.atom;
+          if (atom == net_wm_name_ || atom == XA_WM_NAME) known->title.reset();
+          if (atom == net_wm_pid_) known->process.reset();
+          if (atom == wm_state_) Forget(event.xproperty.window);
+        }
+        break;
+      case MapNotify:
+        if (Known* known = Entry(event.xmap.window)) known->viewable.reset();
+        if (Known* known = Entry(event.xmap.event)) known->viewable.reset();
+        break;
+      case UnmapNotify:
+        if (Known* known = Entry(event.xunmap.window)) known->viewable.reset();
+        if (Known* known = Entry(event.xunmap.event)) known->viewable.reset();
+        break;
+      case CreateNotify:
+        Forget(event.xcreatewindow.parent);
+        break;
+      case DestroyNotify:
+        Forget(event.xdestroywindow.window);
+        Forget(event.xdestroywindow.event);
+        break;
+      case ReparentNotify:
+        Forget(event.xreparent.window);
+        Forget(event.xreparent.event);
+        Forget(event.xreparent.parent);
+        break;
+      default:
+        break;
+    }
+  }
+
   struct Property {
     Atom type = 0;
     int format = 0;
@@ -358,6 +494,8 @@ class X11Windows final : public NativeWindowSystem {
   Atom compound_text_;
   Atom wm_protocols_;
   Atom wm_delete_window_;
+  std::unordered_map<Window, Known> known_;  // by top-level window
+  std::unordered_map<Window, Window> top_of_client_;
 };
 
 }  // namespace

@@ -41,7 +41,14 @@ QtTool::QtTool(const QtToolOptions& options)
   // The other programs' windows (the preview's above all) come from the same X11 display as
   // ours; the model takes its screen area from there, so this comes before the App.
   native_ = OpenNativeWindowSystem(posix_.encoding());
-  if (native_) posix_.windows().SetForeignWindows(native_.get());
+  if (native_) {
+    posix_.windows().SetForeignWindows(native_.get());
+    if (const int fd = native_->EventSource(); fd >= 0) {
+      window_news_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+      QObject::connect(window_news_.get(), &QSocketNotifier::activated,
+                       [this] { native_->HandlePendingEvents(); });
+    }
+  }
   tick_.setSingleShot(true);
   tick_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&tick_, &QTimer::timeout, [this] { Pump(); });

@@ -76,6 +76,8 @@ class QtTool final : private ToolkitEvents {
   std::unique_ptr<App> app_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<QSocketNotifier> wake_;
+  // The X11 connection of the other programs' windows: what it tells is taken in as it comes.
+  std::unique_ptr<QSocketNotifier> window_news_;
   QTimer tick_;
   QMetaObject::Connection before_sleep_;
   std::vector<QEventLoop*> waits_;  // the loops of the core's waits, innermost last
