@@ -17,8 +17,8 @@ class NativeWindowSystem : public ForeignWindows {
   // nullopt for a handle that is no window.
   virtual std::optional<Rect> WindowPlace(WindowHandle window) = 0;
   // A descriptor that turns readable when the window system has told of changes, which
-  // HandlePendingEvents then takes in; -1 for none. A loop that watches it keeps what the window
-  // system tells from piling up between the listings.
+  // HandlePendingEvents then takes in; -1 for none. The changes are told from the first listing
+  // on; a loop that watches it keeps them from piling up between the listings.
   virtual int EventSource() { return -1; }
   virtual void HandlePendingEvents() {}
 };

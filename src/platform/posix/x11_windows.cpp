@@ -130,10 +130,7 @@ class X11Windows final : public NativeWindowSystem {
         utf8_string_(x_.XInternAtom(display, "UTF8_STRING", False)),
         compound_text_(x_.XInternAtom(display, "COMPOUND_TEXT", False)),
         wm_protocols_(x_.XInternAtom(display, "WM_PROTOCOLS", False)),
-        wm_delete_window_(x_.XInternAtom(display, "WM_DELETE_WINDOW", False)) {
-    // Windows made, destroyed, mapped, unmapped and reparented at the top level.
-    x_.XSelectInput(display_, root_, SubstructureNotifyMask);
-  }
+        wm_delete_window_(x_.XInternAtom(display, "WM_DELETE_WINDOW", False)) {}
 
   ~X11Windows() override {
     std::erase(OurDisplays(), display_);
@@ -156,6 +153,12 @@ class X11Windows final : public NativeWindowSystem {
   // The root's children come bottom to top; each stands for the program window inside it, listed
   // while that window is viewable (mapped, with every ancestor mapped).
   std::vector<WindowHandle> ListVisibleWindows() override {
+    if (!watching_) {
+      // Windows made, destroyed, mapped, unmapped and reparented at the top level, from the
+      // first listing on: a run that never lists is told nothing.
+      x_.XSelectInput(display_, root_, SubstructureNotifyMask);
+      watching_ = true;
+    }
     // The stacking order first: every event sent before the server answered is in by then.
     const std::vector<Window> tops = Children(root_);
     HandlePendingEvents();
@@ -494,6 +497,7 @@ class X11Windows final : public NativeWindowSystem {
   Atom compound_text_;
   Atom wm_protocols_;
   Atom wm_delete_window_;
+  bool watching_ = false;
   std::unordered_map<Window, Known> known_;  // by top-level window
   std::unordered_map<Window, Window> top_of_client_;
 };
