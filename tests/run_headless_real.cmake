@@ -94,16 +94,10 @@ endif()
 # and one SIGINT, on which it ended.
 wait_for_line("${report}" "interrupted")
 file(STRINGS "${report}" report_lines ENCODING UTF-8)
-# Start-up's device listing ran the folder's ffmpeg.exe first, as cmd.exe would, with the listing's
-# arguments; the recorder's report follows that of the listing.
-list(FIND report_lines "ready" listing_end)
-list(SUBLIST report_lines 0 ${listing_end} listing_lines)
-string(REPLACE ";" " " listing_text "${listing_lines}")
-expect_match("${listing_text}"
-             "^arg=\\./ffmpeg\\.exe arg=-list_devices arg=true arg=-f arg=dshow arg=-i arg=dummy "
-             "the device listing")
-math(EXPR recorder_begin "${listing_end} + 1")
-list(SUBLIST report_lines ${recorder_begin} -1 report_lines)
+# The system named the capture devices itself: the recorder is the only run of ffmpeg.exe.
+if(report_lines MATCHES "-list_devices")
+  message(FATAL_ERROR "start-up asked ffmpeg.exe for DirectShow devices:\n${report_lines}")
+endif()
 set(args "")
 foreach(line IN LISTS report_lines)
   if(line MATCHES "^arg=(.*)$")

@@ -43,6 +43,8 @@ void StartUp(Context& ctx) {
     w.SetWindowRect(place);
   }
   ctx.RecorderPath = PathIn(ctx, ctx.RunDirectory, "ffmpeg.exe");
+  if (ctx.platform.devices.Native())
+    w.SetText(Ctl::单选框设备, std::string(msg::kOwnDevicesCaption));
   AppendLogEntry(ctx, "", kNewEntry);
   if (!only_copy) AppendToLog(ctx, msg::kAnotherCopy);
 

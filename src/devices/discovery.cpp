@@ -25,6 +25,18 @@ bool IsAudioDevice(std::string_view entry) {
 }  // namespace
 
 void DiscoverCaptureDevices(Context& ctx) {
+  if (ctx.platform.devices.Native()) {
+    // The system names its devices itself: the lists show its names, unquoted.
+    ctx.Devices = ctx.platform.devices.List();
+    AppendToLog(ctx, std::string(msg::kDevicesFoundBefore) + std::to_string(ctx.Devices.size()) +
+                         std::string(msg::kDevicesFoundAfter));
+    for (const CaptureDevice& device : ctx.Devices) {
+      AppendToLog(ctx, "\r\n" + device.name);
+      ctx.window.AddItem(device.audio ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device.name,
+                         0);
+    }
+    return;
+  }
   const std::string output = ctx.platform.processes.CaptureConsoleOutput(kListDevicesCommand);
 
   // A listing that is not valid UTF-8, or holds a character GBK lacks, is dropped whole.

@@ -50,6 +50,9 @@ struct Context {
   RecorderFragments fragments;
   // The text the last window search looked for in window titles.
   std::string SearchTitle;
+  // The capture devices the system named at start-up, where it names them itself (Linux); the
+  // device lists show their names, and a recording or preview reads a device by its name here.
+  std::vector<CaptureDevice> Devices;
   // The recorder this window started last; kNoProcess before the first start and after a start
   // that failed. Stop, the watchdog and shut-down act on its windows only.
   ProcessId Recorder = kNoProcess;

@@ -12,6 +12,8 @@ inline constexpr std::string_view kPreviewerMissing =
     "\r\n\r\n！！！ffplay.exe不存在，无法预览视频，请复制到程序旁边";
 inline constexpr std::string_view kDevicesFoundBefore = "\r\n总共发现";
 inline constexpr std::string_view kDevicesFoundAfter = "个音视频设备:";
+// The device source's caption where the system names its devices itself (no DirectShow).
+inline constexpr std::string_view kOwnDevicesCaption = "采集设备";
 inline constexpr std::string_view kSaveFolder = "\r\n文件保存位置：";
 inline constexpr std::string_view kRecordRefused = "\r\n！！！录制失败，请先选择视频设备。";
 inline constexpr std::string_view kRecorderStarted =

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/devices.h"
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
 #include "platform/events.h"
@@ -21,6 +22,7 @@ struct Platform {
   Dialogs& dialogs;
   EventPump& events;
   ProfileFiles& profiles;
+  CaptureDevices& devices;
 };
 
 }  // namespace morvane

@@ -28,8 +28,9 @@ std::optional<ProcessId> StartPreviewer(Context& ctx) {
   Processes& processes = ctx.platform.processes;
 
   // The preview's own form of the device argument, composed whatever the source.
+  const std::string video_item(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
   ctx.fragments.VideoInputArg =
-      PreviewVideoInputArg(w.ItemText(组合框1视频设备, w.Selection(组合框1视频设备)));
+      PreviewVideoInputArg(video_item, SystemDevice(ctx, video_item, false), w.Text(组合框帧率));
 
   if (w.Checked(单选框设备)) {
     if (w.Text(组合框1视频设备).empty()) {
@@ -130,7 +131,10 @@ void EndOwnPreviewers(Context& ctx, const std::function<void()>& before_each) {
   }
 }
 
-std::string PreviewVideoInputArg(std::string_view video_item) {
+std::string PreviewVideoInputArg(std::string_view video_item,
+                                 const std::optional<CaptureDevice>& device,
+                                 std::string_view frame_rate) {
+  if (device) return "  " + DeviceInputArgs(*device, frame_rate);
   return "  -f dshow -i video=" + QuoteDeviceName(video_item);
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/devices.h"
 
 namespace morvane {
 
@@ -13,7 +16,10 @@ struct Context;
 std::string PreviewerPath(const Context& ctx);
 
 // The previewer's own form of the device argument, with two blanks in front.
-std::string PreviewVideoInputArg(std::string_view video_item);
+// `device`: the system's own device for the item (SystemDevice), where it names its devices.
+std::string PreviewVideoInputArg(std::string_view video_item,
+                                 const std::optional<CaptureDevice>& device = std::nullopt,
+                                 std::string_view frame_rate = {});
 // The previewer's command lines, for ffplay.exe at `previewer_path` (in the tool's folder): on the
 // device argument, and on a pulled stream.
 std::string PreviewDeviceCommand(std::string_view previewer_path, std::string_view deinterlace_arg,

@@ -37,10 +37,17 @@ std::string DelayMicroseconds(std::string_view delay_text) {
 
 RecorderFragments ComposeFragments(const RecordingOptions& o, const RecorderFragments& previous) {
   RecorderFragments f = previous;
-  if (o.device_source) {
+  if (o.device_source && o.video_device) {
+    f.VideoInputArg = " " + DeviceInputArgs(*o.video_device, o.frame_rate);
+    f.AudioInputArg = o.audio_chosen && o.audio_device
+                          ? " " + DeviceInputArgs(*o.audio_device, o.frame_rate)
+                          : std::string(" ");
+  } else if (o.device_source) {
     f.VideoInputArg = " -f dshow -i video=" + QuoteDeviceName(o.video_item);
     f.AudioInputArg =
         o.audio_chosen ? " -f dshow -i audio=" + QuoteDeviceName(o.audio_item) : std::string(" ");
+  }
+  if (o.device_source) {
     f.SourceArgs = f.VideoInputArg + f.AudioInputArg +
                    " -vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 ";
   }
@@ -100,6 +107,8 @@ RecordingOptions ReadRecordingOptions(const Context& ctx) {
   o.video_item = SelectedItemText(w, 组合框1视频设备);
   o.audio_chosen = !w.Text(组合框2音频设备).empty();
   o.audio_item = SelectedItemText(w, 组合框2音频设备);
+  o.video_device = SystemDevice(ctx, o.video_item, false);
+  o.audio_device = SystemDevice(ctx, o.audio_item, true);
   o.frame_rate = w.Text(组合框帧率);
   o.bitrate = w.Text(组合框码率值1);
   o.max_rate = w.Text(组合框码率值2);
@@ -136,6 +145,26 @@ std::string QuoteDeviceName(std::string_view item) {
     return QuoteAlways(item.substr(1, item.size() - 2));
   }
   return QuoteArgument(item);
+}
+
+std::string DeviceInputArgs(const CaptureDevice& device, std::string_view frame_rate) {
+  std::string args = "-f " + device.format;
+  if (!device.size.empty()) args += " -video_size " + device.size;
+  if (device.paced) args += " -framerate " + QuoteArgument(frame_rate);
+  return args + " -i " + QuoteArgument(device.input);
+}
+
+std::optional<CaptureDevice> SystemDevice(const Context& ctx, std::string_view item, bool audio) {
+  if (!ctx.platform.devices.Native()) return std::nullopt;
+  for (const CaptureDevice& device : ctx.Devices) {
+    if (device.audio == audio && device.name == item) return device;
+  }
+  return CaptureDevice{.audio = audio,
+                       .name = std::string(item),
+                       .format = audio ? "pulse" : "v4l2",
+                       .size = {},
+                       .paced = false,
+                       .input = std::string(item)};
 }
 
 void OnDeviceSourceClicked(Context& ctx) { ShowSourceControls(ctx.window, true); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ struct RecordingOptions {
   std::string video_item;  // the item at the video list's selection
   bool audio_chosen = false;
   std::string audio_item;  // the item at the audio list's selection
+  // Where the system names its devices itself, the devices of those items; nullopt where the
+  // recorder lists them (DirectShow).
+  std::optional<CaptureDevice> video_device;
+  std::optional<CaptureDevice> audio_device;
   std::string frame_rate;
   std::string bitrate;
   std::string max_rate;
@@ -56,6 +61,15 @@ void ComposeDeinterlaceArg(Context& ctx);
 // quoted again so that a quote inside it cannot end the argument. An item without enclosing
 // quotes is quoted only when it needs it.
 std::string QuoteDeviceName(std::string_view item);
+// A device's input as the recorder and the previewer take it:
+// "-f FORMAT [-video_size SIZE] [-framerate RATE] -i INPUT", the rate for a device paced by the
+// window's frame rate.
+std::string DeviceInputArgs(const CaptureDevice& device, std::string_view frame_rate);
+// The system's device of that name and kind, where the system names its devices itself: one the
+// system named at start-up, or else (a device saved in the settings that has gone) one of the
+// kind's usual format under that name, which the recorder then reports missing. Nullopt where
+// the recorder lists the devices.
+std::optional<CaptureDevice> SystemDevice(const Context& ctx, std::string_view item, bool audio);
 
 // The source radio buttons' handlers: each shows its own source's controls and hides the other's.
 void OnDeviceSourceClicked(Context& ctx);

@@ -27,6 +27,10 @@ XVFB_STARTED=""
 PREVIEWER_PID=""
 PREVIEWER_STARTED=""
 PREVIEW_WINDOW_AFTER=""  # seconds from the previewer's start to its window titled 预览
+PULSE_PID=""
+PULSE_STARTED=""
+TONE_PID=""
+TONE_STARTED=""
 
 # ---- reports ---------------------------------------------------------------------------------
 
@@ -136,6 +140,8 @@ cleanup() {
   [ -n "$DRIVER_PID" ] && proc_stop "$DRIVER_PID" "$DRIVER_STARTED"
   [ -n "$RECORDER_PID" ] && proc_stop "$RECORDER_PID" "$RECORDER_STARTED"
   [ -n "$PREVIEWER_PID" ] && proc_stop "$PREVIEWER_PID" "$PREVIEWER_STARTED"
+  [ -n "$TONE_PID" ] && proc_stop "$TONE_PID" "$TONE_STARTED"
+  [ -n "$PULSE_PID" ] && proc_stop "$PULSE_PID" "$PULSE_STARTED"
   [ -n "$XVFB_PID" ] && proc_stop "$XVFB_PID" "$XVFB_STARTED"
   [ -n "$STREAM_DIR" ] && "$E2E_ROOT/scripts/stream-server" stop "$STREAM_DIR"
   exit "$status"

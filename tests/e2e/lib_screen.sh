@@ -26,6 +26,52 @@ xvfb_start() {
   fail "Xvfb reported no display within 20 s"
 }
 
+# Starts a PulseAudio daemon of the test's own, reachable only through a socket in WORK, with one
+# null sink "tone" (described "Tone": its monitor is "Monitor of Tone"), and plays a 440 Hz tone
+# into that sink; PULSE_SERVER points every later program (pactl, the recorder) at it.
+pulse_start() {
+  command -v pulseaudio >/dev/null || fail "pulseaudio is missing: run scripts/install-deps"
+  command -v pactl >/dev/null || fail "pactl is missing: run scripts/install-deps"
+  local i socket=$WORK/pulse/native
+  mkdir -p -m 700 "$WORK/pulse" "$WORK/pulse-home"
+  # Its cookie, state and runtime files stay in WORK too.
+  HOME=$WORK/pulse-home XDG_RUNTIME_DIR=$WORK/pulse PULSE_RUNTIME_PATH=$WORK/pulse \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --load="module-native-protocol-unix auth-anonymous=1 socket=$socket" \
+    --load="module-null-sink sink_name=tone sink_properties=device.description=Tone" \
+    --log-target=stderr </dev/null >"$WORK/pulse.log" 2>&1 &
+  PULSE_PID=$!
+  PULSE_STARTED=$(proc_start_time "$PULSE_PID") || PULSE_STARTED=gone
+  export PULSE_SERVER=unix:$socket
+  for ((i = 0; i < 200; i++)); do
+    pactl info >/dev/null 2>&1 && break
+    proc_alive "$PULSE_PID" "$PULSE_STARTED" || fail "pulseaudio ended: $(tail -5 "$WORK/pulse.log")"
+    sleep 0.1
+  done
+  pactl info >/dev/null 2>&1 || fail "pulseaudio took no connection within 20 s"
+  ffmpeg -nostdin -loglevel error -re -f lavfi -i sine=frequency=440:sample_rate=44100 \
+    -f pulse -device tone tone </dev/null >"$WORK/tone.log" 2>&1 &
+  TONE_PID=$!
+  TONE_STARTED=$(proc_start_time "$TONE_PID") || TONE_STARTED=gone
+  note "pulseaudio $PULSE_PID on $PULSE_SERVER, tone $TONE_PID"
+}
+
+# The index of the item NAME (without quotes or backslashes) in the printed list of the combo
+# box BOX; fails when it is not there.
+item_index() {
+  local box=$1 name=$2 items index=0 rest
+  items=$(printed "$box")
+  rest=${items#*items=[}
+  while [[ "$rest" == '"'* ]]; do
+    [[ "$rest" == "\"$name\":"* ]] && { echo "$index"; return 0; }
+    rest=${rest#*\":}
+    rest=${rest#*[0-9]}
+    rest=${rest#*,}
+    index=$((index + 1))
+  done
+  fail "no item \"$name\" in $box: $items"
+}
+
 # True when the X server has a window (mapped or not) titled exactly TITLE.
 x_window_titled() {
   xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\":"

@@ -95,7 +95,8 @@ TEST_F(MirrorTest, WritesFromCodeReachTheWidgets) {
   model().SetText(编辑框_视频路径, "D:\\x.mp4");
   model().SetChecked(选择框2预览, true);
   model().AddItem(组合框1视频设备, "cam");
-  model().SetSelection(组合框1视频设备, 0);
+  // After the devices the system named at start-up (the screen).
+  model().SetSelection(组合框1视频设备, model().ItemCount(组合框1视频设备) - 1);
   model().SetEnabled(组合框1视频设备, true);
   model().SetEnabled(按钮_开始录制, false);
   model().SetVisible(标签1默认, true);

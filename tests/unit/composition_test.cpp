@@ -2,6 +2,7 @@
 // and argument text, the preview's command lines, and the stored forms of the settings.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,79 @@ TEST(RecorderCompositionTest, WorkedCommandLines) {
     SCOPED_TRACE(c.name);
     const RecorderFragments f = ComposeFragments(c.options, {});
     EXPECT_EQ(kRecorder + JoinRecorderArguments(f, c.output), c.expected);
+  }
+}
+
+// The devices a Linux system names itself: only the input fragments take their form; everything
+// the window composes around them is the DirectShow command's.
+TEST(RecorderCompositionTest, SystemDevicesCommandLines) {
+  const CaptureDevice camera{.audio = false,
+                             .name = "HD Webcam",
+                             .format = "v4l2",
+                             .size = {},
+                             .paced = false,
+                             .input = "/dev/video0"};
+  const CaptureDevice screen{.audio = false,
+                             .name = "屏幕 1 (1920×1080)",
+                             .format = "x11grab",
+                             .size = "1920x1080",
+                             .paced = true,
+                             .input = ":0.0+1920,0"};
+  const CaptureDevice monitor{.audio = true,
+                              .name = "Monitor of Built-in Audio",
+                              .format = "pulse",
+                              .size = {},
+                              .paced = false,
+                              .input = "alsa_output.pci-0000_00_1f.3.analog-stereo.monitor"};
+  const CaptureDevice microphone{.audio = true,
+                                 .name = "USB 麦克风",
+                                 .format = "pulse",
+                                 .size = {},
+                                 .paced = false,
+                                 .input = "alsa_input.usb-mic name"};
+  struct SystemCase {
+    const char* name;
+    CaptureDevice video;
+    std::optional<CaptureDevice> audio;
+    bool variable_and_limited;
+    std::string expected;
+    std::string preview;
+  };
+  const std::vector<SystemCase> cases = {
+      {"camera, no sound", camera, std::nullopt, false,
+       "D:\\Capture\\ffmpeg.exe -f v4l2 -i /dev/video0  -vcodec libx264 -pix_fmt yuv420p -acodec "
+       "aac -strict -2 -r 25 -b:v 3000k -bufsize 3000k 2022年11月5日9时5分3秒.mp4",
+       "  -f v4l2 -i /dev/video0"},
+      {"screen and what you hear", screen, monitor, false,
+       "D:\\Capture\\ffmpeg.exe -f x11grab -video_size 1920x1080 -framerate 25 -i :0.0+1920,0 -f "
+       "pulse -i alsa_output.pci-0000_00_1f.3.analog-stereo.monitor -vcodec libx264 -pix_fmt "
+       "yuv420p -acodec aac -strict -2 -r 25 -b:v 3000k -bufsize 3000k 2022年11月5日9时5分3秒.mp4",
+       "  -f x11grab -video_size 1920x1080 -framerate 25 -i :0.0+1920,0"},
+      {"camera and a microphone with a blank, variable rate, 90 minutes, de-interlaced", camera,
+       microphone, true,
+       "D:\\Capture\\ffmpeg.exe -f v4l2 -i /dev/video0 -f pulse -i \"alsa_input.usb-mic name\" "
+       "-vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 -r 25 -b:v 3000k -bufsize 3000k "
+       "-maxrate 4000k -t 5400 -vf yadif=mode=0:parity=0:deint=0 2022年11月5日9时5分3秒.mp4",
+       "  -f v4l2 -i /dev/video0"},
+  };
+  for (const SystemCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingOptions o = WorkedOptions();
+    o.device_source = true;
+    o.video_item = c.video.name;
+    o.video_device = c.video;
+    o.audio_chosen = c.audio.has_value();
+    o.audio_item = c.audio ? c.audio->name : std::string();
+    o.audio_device = c.audio;
+    if (c.variable_and_limited) {
+      o.bitrate_mode = 1;
+      o.limit_duration = true;
+      o.minutes = "90";
+      o.deinterlace = true;
+      o.field_order = 0;
+    }
+    EXPECT_EQ(kRecorder + JoinRecorderArguments(ComposeFragments(o, {}), kDefaultName), c.expected);
+    EXPECT_EQ(PreviewVideoInputArg(o.video_item, o.video_device, o.frame_rate), c.preview);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app_fixture.h"
 #include "platform/host_files.h"
+#include "recording/recorder_command.h"
 
 namespace morvane {
 namespace {
@@ -106,8 +107,9 @@ class DiscoverCaptureDevicesTest : public AppFixture {
 
   CountingPump pump_{&sim_.events()};
   RecordingProcesses processes_{sim_.processes()};
-  Platform platform_{sim_.clock(),   *encoding_,     sim_.files(), processes_,
-                     sim_.windows(), sim_.dialogs(), pump_,        sim_.platform().profiles};
+  Platform platform_{sim_.clock(),           *encoding_,     sim_.files(), processes_,
+                     sim_.windows(),         sim_.dialogs(), pump_,        sim_.platform().profiles,
+                     sim_.platform().devices};
   App app{platform_, sim_.RunDirectory()};
   std::string log_before_;
 };
@@ -256,6 +258,76 @@ TEST_F(DiscoverCaptureDevicesTest, WordTestLooksAtTheEntryOnly) {
       NewItems(组合框1视频设备),
       (std::vector<std::string>{"\"USB Camera\"", "\"AUDIO SOUND audio sound\"", "\"Soun\""}));
   EXPECT_EQ(NewItems(组合框2音频设备), std::vector<std::string>{"\"SoundCam\""});
+}
+
+// ---- A system that names its devices itself (Linux) ----
+
+class FakeSystemDevices final : public CaptureDevices {
+ public:
+  bool Native() const override { return true; }
+  std::vector<CaptureDevice> List() override {
+    ++asked;
+    return devices;
+  }
+  std::vector<CaptureDevice> devices = {
+      {false, "HD Webcam", "v4l2", "", false, "/dev/video0"},
+      {false, "屏幕 1 (1920×1080)", "x11grab", "1920x1080", true, ":0.0+0,0"},
+      {true, "Monitor of Built-in Audio", "pulse", "", false, "built_in.monitor"},
+  };
+  int asked = 0;
+};
+
+// The tool started on the simulated machine with the fake system's devices.
+class SystemDevicesTest : public AppFixture {
+ protected:
+  void StartTool() { app.Start(); }
+
+  FakeSystemDevices devices_;
+  RecordingProcesses processes_{sim_.processes()};
+  Platform platform_{sim_.clock(),   *encoding_,     sim_.files(),  processes_,
+                     sim_.windows(), sim_.dialogs(), sim_.events(), sim_.platform().profiles,
+                     devices_};
+  App app{platform_, sim_.RunDirectory()};
+};
+
+TEST_F(SystemDevicesTest, StartUpListsTheSystemsDevicesUnderTheirOwnNames) {
+  StartTool();
+  EXPECT_EQ(devices_.asked, 1);
+  // The recorder is not asked for DirectShow devices.
+  EXPECT_EQ(processes_.commands, std::vector<std::string>{});
+  EXPECT_NE(app.window.Text(编辑框1日志)
+                .find("\r\n总共发现3个音视频设备:\r\nHD Webcam\r\n屏幕 1 (1920×1080)\r\nMonitor "
+                      "of Built-in Audio"),
+            std::string::npos)
+      << app.window.Text(编辑框1日志);
+  EXPECT_EQ(app.window.ItemCount(组合框1视频设备), 2);
+  EXPECT_EQ(app.window.ItemText(组合框1视频设备, 1), "屏幕 1 (1920×1080)");
+  EXPECT_EQ(app.window.ItemCount(组合框2音频设备), 1);
+  EXPECT_EQ(app.window.ItemText(组合框2音频设备, 0), "Monitor of Built-in Audio");
+  // The device source says what it is on a system without DirectShow.
+  EXPECT_EQ(app.window.Text(单选框设备), "采集设备");
+}
+
+TEST_F(SystemDevicesTest, TheChosenDevicesInputsReachTheRecorderAndTheGoneOneKeepsItsName) {
+  StartTool();
+  app.window.SetSelection(组合框1视频设备, 1);
+  app.window.SetSelection(组合框2音频设备, 0);
+  const RecordingOptions o = ReadRecordingOptions(app);
+  ASSERT_TRUE(o.video_device && o.audio_device);
+  EXPECT_EQ(o.video_device->input, ":0.0+0,0");
+  EXPECT_EQ(o.audio_device->input, "built_in.monitor");
+
+  // A camera saved in the settings that is gone: its name goes to the recorder, which reports it
+  // missing.
+  app.window.AddItem(组合框1视频设备, "Old Camera", 0);
+  app.window.SetSelection(组合框1视频设备, 2);
+  const std::optional<CaptureDevice> gone = ReadRecordingOptions(app).video_device;
+  ASSERT_TRUE(gone.has_value());
+  EXPECT_EQ(DeviceInputArgs(*gone, "25"), "-f v4l2 -i \"Old Camera\"");
+}
+
+TEST_F(DiscoverCaptureDevicesTest, TheRecorderListsWhereTheSystemDoesNot) {
+  EXPECT_FALSE(SystemDevice(app, "\"USB Camera\"", false).has_value());
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <optional>
 
 #include "platform/encoding.h"
+#include "platform/posix/posix_devices.h"
 #include "platform/posix/posix_windows.h"
 
 namespace morvane {
 
-class NativeWindowSystem : public ForeignWindows {
+// Its screens are the screen devices' too.
+class NativeWindowSystem : public ForeignWindows, public ScreenSource {
  public:
   // The window's outer rectangle on the screen (border included), in the terms MoveWindow takes;
   // nullopt for a handle that is no window.

@@ -13,9 +13,11 @@ PosixPlatform::PosixPlatform(PosixOptions options)
       dialogs_(files_),
       events_(*clock_, children_),
       profiles_(files_),
+      devices_(*encoding_),
       platform_{*clock_,  *encoding_,
                 files_,   processes_,
                 windows_, options.file_dialogs != nullptr ? *options.file_dialogs : dialogs_,
-                events_,  profiles_} {}
+                events_,  profiles_,
+                devices_} {}
 
 }  // namespace morvane

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/posix/children.h"
 #include "platform/posix/event_pump.h"
+#include "platform/posix/posix_devices.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_processes.h"
 #include "platform/posix/posix_windows.h"
@@ -40,6 +41,8 @@ class PosixPlatform {
   PosixWindows& windows() { return windows_; }
   // The event loop, where termination signals are caught.
   PosixEventPump& events() { return events_; }
+  // Where the screens are attached (SetScreens).
+  PosixCaptureDevices& devices() { return devices_; }
 
  private:
   std::unique_ptr<Clock> clock_;
@@ -51,6 +54,7 @@ class PosixPlatform {
   ScriptedDialogs dialogs_;
   PosixEventPump events_;
   IniProfileFiles profiles_;
+  PosixCaptureDevices devices_;
   Platform platform_;
 };
 

@@ -80,6 +80,42 @@ const XlibFunctions* Xlib() {
   return loaded;
 }
 
+// A monitor as RandR 1.5 tells it (XRRMonitorInfo of <X11/extensions/Xrandr.h>).
+struct RandrMonitor {
+  Atom name;
+  Bool primary;
+  Bool automatic;
+  int noutput;
+  int x;
+  int y;
+  int width;
+  int height;
+  int mwidth;
+  int mheight;
+  unsigned long* outputs;
+};
+
+struct RandrFunctions {
+  RandrMonitor* (*XRRGetMonitors)(Display*, Window, Bool, int*) = nullptr;
+  void (*XRRFreeMonitors)(RandrMonitor*) = nullptr;
+};
+
+// libXrandr, loaded when the screens are first asked for; null when it is not installed.
+const RandrFunctions* Randr() {
+  static const RandrFunctions* const loaded = []() -> const RandrFunctions* {
+    void* library = ::dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static RandrFunctions functions;
+    functions.XRRGetMonitors =
+        reinterpret_cast<decltype(functions.XRRGetMonitors)>(::dlsym(library, "XRRGetMonitors"));
+    functions.XRRFreeMonitors =
+        reinterpret_cast<decltype(functions.XRRFreeMonitors)>(::dlsym(library, "XRRFreeMonitors"));
+    return functions.XRRGetMonitors != nullptr && functions.XRRFreeMonitors != nullptr ? &functions
+                                                                                       : nullptr;
+  }();
+  return loaded;
+}
+
 // The connections whose errors are ours to ignore; errors of other connections in the process
 // go to the handler that was there before.
 std::vector<Display*>& OurDisplays() {
@@ -118,9 +154,11 @@ std::string Latin1ToUtf8(const std::string& latin1) {
 
 class X11Windows final : public NativeWindowSystem {
  public:
-  X11Windows(const XlibFunctions& xlib, Display* display, Encoding& encoding)
+  X11Windows(const XlibFunctions& xlib, Display* display, std::string display_name,
+             Encoding& encoding)
       : x_(xlib),
         display_(display),
+        display_name_(std::move(display_name)),
         encoding_(encoding),
         screen_(DefaultScreen(display)),
         root_(RootWindow(display, screen_)),
@@ -242,6 +280,24 @@ class X11Windows final : public NativeWindowSystem {
                          static_cast<unsigned>(std::max(place.height - 2 * border, 1)));
     x_.XFlush(display_);
   }
+
+  // The monitors RandR tells of (1.5 and later), else the whole screen as one.
+  std::vector<Rect> Monitors() override {
+    std::vector<Rect> monitors;
+    if (const RandrFunctions* randr = Randr()) {
+      int count = 0;
+      if (RandrMonitor* list = randr->XRRGetMonitors(display_, root_, True, &count)) {
+        for (int i = 0; i < count; ++i) {
+          monitors.push_back({list[i].x, list[i].y, list[i].width, list[i].height});
+        }
+        randr->XRRFreeMonitors(list);
+      }
+    }
+    if (monitors.empty()) monitors.push_back(*ScreenArea());
+    return monitors;
+  }
+
+  std::string DisplayName() override { return display_name_; }
 
   std::optional<Rect> ScreenArea() override {
     return Rect{0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
@@ -487,6 +543,7 @@ class X11Windows final : public NativeWindowSystem {
 
   const XlibFunctions& x_;
   Display* display_;
+  std::string display_name_;
   Encoding& encoding_;
   int screen_;
   Window root_;
@@ -520,7 +577,7 @@ std::unique_ptr<NativeWindowSystem> OpenNativeWindowSystem(Encoding& encoding,
   }();
   (void)installed;
   OurDisplays().push_back(display);
-  return std::make_unique<X11Windows>(*xlib, display, encoding);
+  return std::make_unique<X11Windows>(*xlib, display, display_name, encoding);
 }
 
 }  // namespace morvane

@@ -10,7 +10,8 @@ namespace morvane {
 SimPlatform::SimPlatform(SimOptions options, Encoding& encoding)
     : machine_(std::move(options), encoding),
       dialogs_(files_, [this](std::string_view name) { return machine_.Absolute(name); }),
-      platform_{clock_, encoding, files_, processes_, windows_, dialogs_, events_, profiles_} {}
+      platform_{clock_,   encoding, files_,    processes_, windows_,
+                dialogs_, events_,  profiles_, devices_} {}
 
 void SimPlatform::AddForeignWindow(std::string title) {
   machine_.OpenWindow(std::move(title), true, {200, 150, 800, 600}, 0);

@@ -68,6 +68,7 @@ class SimPlatform {
   // Answers the file dialogs; a typed name is taken relative to the simulated current directory.
   ScriptedDialogs dialogs_;
   IniProfileFiles profiles_{files_};
+  RecorderListedDevices devices_;
   Platform platform_;
 };
 

@@ -11,7 +11,8 @@ Win32Platform::Win32Platform()
     : clock_(MakeSystemClock()),
       encoding_(MakeSystemEncoding()),
       profiles_(files_),
-      platform_{*clock_, *encoding_, files_, processes_, windows_, dialogs_, events_, profiles_} {}
+      platform_{*clock_,  *encoding_, files_,    processes_, windows_,
+                dialogs_, events_,    profiles_, devices_} {}
 
 std::string Win32Platform::ExecutableFolder() {
   std::vector<char> path(MAX_PATH, '\0');

@@ -176,6 +176,7 @@ class Win32Platform {
   Win32Dialogs dialogs_;
   Win32EventPump events_;
   IniProfileFiles profiles_;
+  RecorderListedDevices devices_;
   Platform platform_;
 };
 

@@ -219,7 +219,10 @@ int main(int argc, char** argv) {
     // With a display, the other programs' windows (the preview's above all) are listed too; the
     // window takes its screen area from there, so this comes before the App.
     std::unique_ptr<NativeWindowSystem> native = OpenNativeWindowSystem(posix.encoding());
-    if (native) posix.windows().SetForeignWindows(native.get());
+    if (native) {
+      posix.windows().SetForeignWindows(native.get());
+      posix.devices().SetScreens(native.get());
+    }
     // The tool's folder in the core's form, without a trailing separator.
     std::string host_folder = folder.string();
     while (host_folder.size() > 1 && host_folder.back() == '/') host_folder.pop_back();

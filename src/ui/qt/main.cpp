@@ -4,6 +4,7 @@
 // Wayland the window runs through XWayland, where the preview's window can be found and placed.
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -19,7 +20,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Morvane"));
   // The icon and the menu entry scripts/install puts under ~/.local/share.
   QApplication::setDesktopFileName(QStringLiteral("morvane"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("morvane")));
   morvane::QtToolOptions options;
   options.folder = morvane::ExecutableFolder();
   morvane::QtTool tool(options);
@@ -28,5 +28,8 @@ int main(int argc, char** argv) {
     std::cerr << "morvane: " << problem << "\n";
     return 1;
   }
+  // The icon theme is read once the window is on screen, which it does not hold up.
+  QTimer::singleShot(
+      0, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("morvane"))); });
   return tool.Run();
 }

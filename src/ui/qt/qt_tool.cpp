@@ -38,11 +38,14 @@ QtTool::QtTool(const QtToolOptions& options)
   }
   dialogs_.Attach(&posix_.platform().files, &posix_.encoding());
   posix_.events().CatchTerminationSignals();
+  // The sound server answers while the window is being made.
+  posix_.devices().Prepare();
   // The other programs' windows (the preview's above all) come from the same X11 display as
   // ours; the model takes its screen area from there, so this comes before the App.
   native_ = OpenNativeWindowSystem(posix_.encoding());
   if (native_) {
     posix_.windows().SetForeignWindows(native_.get());
+    posix_.devices().SetScreens(native_.get());
     if (const int fd = native_->EventSource(); fd >= 0) {
       window_news_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
       QObject::connect(window_news_.get(), &QSocketNotifier::activated,
