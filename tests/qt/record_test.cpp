@@ -36,42 +36,9 @@ std::string Field(const std::string& lines, const std::string& name) {
   return {};
 }
 
-class RecordTest : public QtToolTest {
+// The recorder this window started, its file, and the checks of a finished recording.
+class RecordingWindowTest : public QtToolTest {
  protected:
-  static void SetUpTestSuite() {
-    std::string lines;
-    if (Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server", lines)) {
-      stream_dir_ = Field(lines, "STREAM_DIR");
-      stream_url_ = Field(lines, "STREAM_URL");
-    }
-  }
-  static void TearDownTestSuite() {
-    std::string ignored;
-    if (!stream_dir_.empty()) {
-      Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server stop '" + stream_dir_ + "'",
-            ignored);
-    }
-  }
-  void SetUp() override {
-    ASSERT_FALSE(stream_url_.empty()) << "the embedded test stream did not start";
-    StartTool();
-  }
-
-  // The pull source and the stream's URL, typed, then Record.
-  void StartRecording() {
-    using enum Ctl;
-    ClickTab(1);
-    QTest::mouseClick(Widget(单选框rtmp), ::Qt::LeftButton);
-    auto* url = Widget<QLineEdit>(编辑框_推流地址);
-    url->setFocus();
-    url->selectAll();
-    QTest::keyClicks(url, QString::fromStdString(stream_url_));
-    ASSERT_EQ(model().Text(编辑框_推流地址), stream_url_);
-    QTest::mouseClick(Widget(按钮_开始录制), ::Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget(按钮_停止录制)->isEnabled(); }, 10000));
-    EXPECT_FALSE(Widget(按钮_开始录制)->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() != nullptr; }, 10000));
-  }
   const ChildProcess* Recorder() {
     for (const ChildProcess& child : tool_->posix().children().Running()) {
       if (child.exe_name == "ffmpeg.exe") return &child;
@@ -108,7 +75,44 @@ class RecordTest : public QtToolTest {
     ASSERT_TRUE(Shell("ffmpeg -nostdin -v error -i '" + file.string() + "' -f null - 2>&1", out));
     EXPECT_EQ(out, "");
   }
+};
 
+class RecordTest : public RecordingWindowTest {
+ protected:
+  static void SetUpTestSuite() {
+    std::string lines;
+    if (Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server", lines)) {
+      stream_dir_ = Field(lines, "STREAM_DIR");
+      stream_url_ = Field(lines, "STREAM_URL");
+    }
+  }
+  static void TearDownTestSuite() {
+    std::string ignored;
+    if (!stream_dir_.empty()) {
+      Shell(std::string(MORVANE_SOURCE_DIR) + "/scripts/stream-server stop '" + stream_dir_ + "'",
+            ignored);
+    }
+  }
+  void SetUp() override {
+    ASSERT_FALSE(stream_url_.empty()) << "the embedded test stream did not start";
+    StartTool();
+  }
+
+  // The pull source and the stream's URL, typed, then Record.
+  void StartRecording() {
+    using enum Ctl;
+    ClickTab(1);
+    QTest::mouseClick(Widget(单选框rtmp), ::Qt::LeftButton);
+    auto* url = Widget<QLineEdit>(编辑框_推流地址);
+    url->setFocus();
+    url->selectAll();
+    QTest::keyClicks(url, QString::fromStdString(stream_url_));
+    ASSERT_EQ(model().Text(编辑框_推流地址), stream_url_);
+    QTest::mouseClick(Widget(按钮_开始录制), ::Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Widget(按钮_停止录制)->isEnabled(); }, 10000));
+    EXPECT_FALSE(Widget(按钮_开始录制)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() != nullptr; }, 10000));
+  }
   static std::string stream_dir_;
   static std::string stream_url_;
 };
@@ -201,6 +205,67 @@ TEST_F(RecordTest, ThePreviewSitsAgainstTheWindowsRightEdge) {
       },
       10000));
   EXPECT_EQ(MirrorDifferences(), "");
+}
+
+// The devices the system names itself, recorded through the window: run by tests/qt/devices.sh
+// on an Xvfb of 1920x1080 and a PulseAudio daemon of its own, whose null sink "Tone" plays a tone.
+class DevicesTest : public RecordingWindowTest {
+ protected:
+  void SetUp() override { StartTool(); }
+  // The index of the item of that text, or -1.
+  int ItemIndex(Ctl box, std::string_view text) {
+    for (int i = 0; i < model().ItemCount(box); ++i) {
+      if (model().ItemText(box, i) == text) return i;
+    }
+    return -1;
+  }
+  // Picks the item with the arrow keys on the closed list, as a user at the keyboard does.
+  void ChooseByKeyboard(Ctl box, int index) {
+    auto* combo = Widget<QComboBox>(box);
+    combo->setFocus();
+    for (int press = 0; press < 20 && combo->currentIndex() != index; ++press) {
+      QTest::keyClick(combo, combo->currentIndex() < index ? ::Qt::Key_Down : ::Qt::Key_Up);
+    }
+    ASSERT_EQ(model().Selection(box), index);
+  }
+};
+
+TEST_F(DevicesTest, TheScreenAndWhatYouHearAreRecorded) {
+  using enum Ctl;
+  const int screen = ItemIndex(组合框1视频设备, "屏幕 1 (1920×1080)");
+  const int monitor = ItemIndex(组合框2音频设备, "Monitor of Tone");
+  ASSERT_GE(screen, 0) << ToQt(model().Text(编辑框1日志), true).toStdString();
+  ASSERT_GE(monitor, 0) << ToQt(model().Text(编辑框1日志), true).toStdString();
+  EXPECT_EQ(Widget<QAbstractButton>(单选框设备)->text(), QStringLiteral("采集设备"));
+
+  ClickTab(1);
+  QTest::mouseClick(Widget(单选框设备), ::Qt::LeftButton);
+  ChooseByKeyboard(组合框1视频设备, screen);
+  ChooseByKeyboard(组合框2音频设备, monitor);
+  QTest::mouseClick(Widget(按钮_开始录制), ::Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() != nullptr; }, 10000));
+  QTest::qWait(6000);
+  QTest::mouseClick(Widget(按钮_停止录制), ::Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() == nullptr; }, 25000));
+  EXPECT_EQ(MirrorDifferences(), "");
+
+  const std::filesystem::path file = Recording();
+  ExpectPlayable(file, 4, 9);
+  std::string out;
+  ASSERT_TRUE(
+      Shell("ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of "
+            "csv=p=0:s=x '" +
+                file.string() + "'",
+            out));
+  EXPECT_EQ(out, "1920x1080\n");
+  // A silent recording sits near -91 dB; the tone is far above -40 dB.
+  ASSERT_TRUE(Shell("ffmpeg -nostdin -i '" + file.string() +
+                        "' -map 0:a -af volumedetect -f null - 2>&1 | sed -n "
+                        "'s/.*mean_volume: \\(-*[0-9.]*\\) dB.*/\\1/p'",
+                    out));
+  ASSERT_FALSE(out.empty());
+  std::printf("the sound's mean level: %s", out.c_str());
+  EXPECT_GT(std::stod(out), -40.0);
 }
 
 }  // namespace
