@@ -22,6 +22,14 @@ bool IsAudioDevice(std::string_view entry) {
   return FindText(entry, "Audio") != -1 || FindText(entry, "Sound") != -1;
 }
 
+// The devices the system named, a log line and a list item each, under their own names.
+void AddSystemDevices(Context& ctx) {
+  for (const CaptureDevice& device : ctx.Devices) {
+    AppendToLog(ctx, "\r\n" + device.name);
+    ctx.window.AddItem(device.audio ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device.name, 0);
+  }
+}
+
 }  // namespace
 
 void DiscoverCaptureDevices(Context& ctx) {
@@ -30,11 +38,7 @@ void DiscoverCaptureDevices(Context& ctx) {
     ctx.Devices = ctx.platform.devices.List();
     AppendToLog(ctx, std::string(msg::kDevicesFoundBefore) + std::to_string(ctx.Devices.size()) +
                          std::string(msg::kDevicesFoundAfter));
-    for (const CaptureDevice& device : ctx.Devices) {
-      AppendToLog(ctx, "\r\n" + device.name);
-      ctx.window.AddItem(device.audio ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device.name,
-                         0);
-    }
+    AddSystemDevices(ctx);
     return;
   }
   const std::string output = ctx.platform.processes.CaptureConsoleOutput(kListDevicesCommand);
@@ -64,13 +68,17 @@ void DiscoverCaptureDevices(Context& ctx) {
                                      .start = 0},
                                     let_messages_through);
 
-  AppendToLog(ctx, std::string(msg::kDevicesFoundBefore) + std::to_string(count) +
+  // What the system offers beside the recorder's devices (the Windows desktop) follows them.
+  ctx.Devices = ctx.platform.devices.List();
+  AppendToLog(ctx, std::string(msg::kDevicesFoundBefore) +
+                       std::to_string(count + static_cast<int>(ctx.Devices.size())) +
                        std::string(msg::kDevicesFoundAfter));
   for (const std::string& device : devices) {
     AppendToLog(ctx, "\r\n" + device);
     ctx.window.AddItem(IsAudioDevice(device) ? Ctl::组合框2音频设备 : Ctl::组合框1视频设备, device,
                        0);
   }
+  AddSystemDevices(ctx);
 }
 
 }  // namespace morvane

@@ -22,17 +22,33 @@ struct CaptureDevice {
 class CaptureDevices {
  public:
   virtual ~CaptureDevices() = default;
-  // False where the recorder's DirectShow listing names the devices; List then has nothing.
+  // False where the recorder's DirectShow listing names the devices.
   virtual bool Native() const = 0;
-  // Video devices first, then sound sources, each in the system's order.
+  // Video devices first, then sound sources, each in the system's order. Where the recorder's
+  // listing names the devices, only those the system offers beside them (the Windows desktop).
   virtual std::vector<CaptureDevice> List() = 0;
 };
 
-// Windows and the simulated machine: the recorder lists the devices.
+// The simulated machine: the recorder lists the devices, and nothing is offered beside them.
 class RecorderListedDevices final : public CaptureDevices {
  public:
   bool Native() const override { return false; }
   std::vector<CaptureDevice> List() override { return {}; }
+};
+
+// Windows: the recorder lists the DirectShow devices, and the desktop (the whole virtual screen,
+// through GDI) follows them as a video device, recorded at the window's frame rate.
+class DirectShowAndDesktop final : public CaptureDevices {
+ public:
+  bool Native() const override { return false; }
+  std::vector<CaptureDevice> List() override {
+    return {{.audio = false,
+             .name = "桌面",
+             .format = "gdigrab",
+             .size = {},
+             .paced = true,
+             .input = "desktop"}};
+  }
 };
 
 }  // namespace morvane

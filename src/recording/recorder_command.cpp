@@ -155,10 +155,10 @@ std::string DeviceInputArgs(const CaptureDevice& device, std::string_view frame_
 }
 
 std::optional<CaptureDevice> SystemDevice(const Context& ctx, std::string_view item, bool audio) {
-  if (!ctx.platform.devices.Native()) return std::nullopt;
   for (const CaptureDevice& device : ctx.Devices) {
     if (device.audio == audio && device.name == item) return device;
   }
+  if (!ctx.platform.devices.Native()) return std::nullopt;
   return CaptureDevice{.audio = audio,
                        .name = std::string(item),
                        .format = audio ? "pulse" : "v4l2",

@@ -65,10 +65,10 @@ std::string QuoteDeviceName(std::string_view item);
 // "-f FORMAT [-video_size SIZE] [-framerate RATE] -i INPUT", the rate for a device paced by the
 // window's frame rate.
 std::string DeviceInputArgs(const CaptureDevice& device, std::string_view frame_rate);
-// The system's device of that name and kind, where the system names its devices itself: one the
-// system named at start-up, or else (a device saved in the settings that has gone) one of the
-// kind's usual format under that name, which the recorder then reports missing. Nullopt where
-// the recorder lists the devices.
+// The system's device of that name and kind: one the system named at start-up (on Windows the
+// desktop); else, where the system names its devices itself, one of the kind's usual format under
+// that name (a device saved in the settings that has gone), which the recorder then reports
+// missing. Nullopt for a device of the recorder's DirectShow listing.
 std::optional<CaptureDevice> SystemDevice(const Context& ctx, std::string_view item, bool audio);
 
 // The source radio buttons' handlers: each shows its own source's controls and hides the other's.

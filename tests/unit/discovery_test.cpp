@@ -264,7 +264,7 @@ TEST_F(DiscoverCaptureDevicesTest, WordTestLooksAtTheEntryOnly) {
 
 class FakeSystemDevices final : public CaptureDevices {
  public:
-  bool Native() const override { return true; }
+  bool Native() const override { return native; }
   std::vector<CaptureDevice> List() override {
     ++asked;
     return devices;
@@ -275,6 +275,7 @@ class FakeSystemDevices final : public CaptureDevices {
       {true, "Monitor of Built-in Audio", "pulse", "", false, "built_in.monitor"},
   };
   int asked = 0;
+  bool native = true;
 };
 
 // The tool started on the simulated machine with the fake system's devices.
@@ -328,6 +329,33 @@ TEST_F(SystemDevicesTest, TheChosenDevicesInputsReachTheRecorderAndTheGoneOneKee
 
 TEST_F(DiscoverCaptureDevicesTest, TheRecorderListsWhereTheSystemDoesNot) {
   EXPECT_FALSE(SystemDevice(app, "\"USB Camera\"", false).has_value());
+}
+
+// Windows: the desktop follows the recorder's DirectShow devices, which keep their own form.
+TEST_F(SystemDevicesTest, TheDesktopFollowsTheDirectShowDevices) {
+  devices_.native = false;
+  devices_.devices = DirectShowAndDesktop().List();
+  sim_.SetDeviceListing(Listing("one_per_line.txt"));
+  StartTool();
+  EXPECT_EQ(processes_.commands,
+            std::vector<std::string>{"ffmpeg -list_devices true -f dshow  -i dummy"});
+  EXPECT_EQ(app.window.Text(单选框设备), "DirectShow设备");
+  const int videos = app.window.ItemCount(组合框1视频设备);
+  ASSERT_GE(videos, 2);
+  EXPECT_EQ(app.window.ItemText(组合框1视频设备, videos - 1), "桌面");
+  const std::string log = app.window.Text(编辑框1日志);
+  EXPECT_NE(log.find("\r\n桌面"), std::string::npos) << log;
+
+  app.window.SetSelection(组合框1视频设备, videos - 1);
+  RecordingOptions o = ReadRecordingOptions(app);
+  o.device_source = true;
+  EXPECT_EQ(ComposeFragments(o, {}).VideoInputArg, " -f gdigrab -framerate 25 -i desktop");
+  app.window.SetSelection(组合框1视频设备, 0);
+  o = ReadRecordingOptions(app);
+  o.device_source = true;
+  EXPECT_FALSE(o.video_device.has_value());
+  EXPECT_EQ(ComposeFragments(o, {}).VideoInputArg,
+            " -f dshow -i video=" + QuoteDeviceName(app.window.ItemText(组合框1视频设备, 0)));
 }
 
 }  // namespace

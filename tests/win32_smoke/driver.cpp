@@ -12,6 +12,7 @@
 //                                   button release on a label
 //   select NAME INDEX               picks a combo box item, with the notification a user's pick
 //                                   sends
+//   select-text NAME TEXT           the same for the item whose text is TEXT
 //   settext NAME TEXT               replaces an edit box's text (its change notification follows)
 //   type NAME TEXT                  types TEXT into an edit box, a character message per character
 //   keyup NAME KEYCODE              releases a key over an edit box
@@ -352,8 +353,12 @@ int Run(const std::vector<std::wstring>& args) {
     }
     return 0;
   }
-  if (action == L"select" && args.size() == 3) {
-    const int index = number(2);
+  if ((action == L"select" || action == L"select-text") && args.size() == 3) {
+    const int index = action == L"select"
+                          ? number(2)
+                          : static_cast<int>(Send(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(args[2].c_str())));
+    if (index < 0) return Fail(L"no item " + args[2] + L" in " + args[1]);
     Send(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     if (Send(hwnd, CB_GETCURSEL, 0, 0) != index) return Fail(L"no such item");
     Send(window, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hwnd));

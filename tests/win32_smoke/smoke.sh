@@ -325,6 +325,23 @@ pass "Stop closed the recorder"
 expect_finished "after Stop" "$work/app/smoke 2.mp4" $((stopped - RECORDED_FROM - 2)) \
   $((stopped - started + 4))
 
+# ---- The desktop: a video device after the DirectShow devices, recorded through GDI ----
+drive click 单选框设备
+drive select-text 组合框1视频设备 桌面 || fail "no desktop among the video devices"
+drive settext 编辑框_视频路径 "desktop"
+drive click 按钮_开始录制
+drive wait-title ffmpeg.exe 30 || fail "no console window for the desktop's recording"
+drive wait-text 编辑框1日志 "-f gdigrab -framerate 25 -i desktop" 5 ||
+  fail "the logged command does not record the desktop through GDI"
+record_for "$work/app/desktop.mp4" 3
+drive click 按钮_停止录制
+drive wait-no-process ffmpeg.exe 15 || fail "Stop left the desktop's recorder running"
+expect_finished "the desktop" "$work/app/desktop.mp4" 1 10
+expect "the desktop's picture is the virtual screen's size" \
+  "$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0:s=x \
+    "$work/app/desktop.mp4")" 1280x1024
+drive click 单选框rtmp
+
 # ---- The duration limit ----
 # 0.1 minutes: the recorder is started with -t 6 and ends by itself.
 drive tab 2

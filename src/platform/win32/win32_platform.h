@@ -176,7 +176,7 @@ class Win32Platform {
   Win32Dialogs dialogs_;
   Win32EventPump events_;
   IniProfileFiles profiles_;
-  RecorderListedDevices devices_;
+  DirectShowAndDesktop devices_;
   Platform platform_;
 };
 
