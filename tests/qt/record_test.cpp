@@ -7,6 +7,7 @@
 #include <QTest>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -242,6 +243,11 @@ TEST_F(DevicesTest, TheScreenAndWhatYouHearAreRecorded) {
   QTest::mouseClick(Widget(单选框设备), ::Qt::LeftButton);
   ChooseByKeyboard(组合框1视频设备, screen);
   ChooseByKeyboard(组合框2音频设备, monitor);
+  // MORVANE_SCREENSHOT_DEVICES=FILE.png keeps a picture of the page (the README's).
+  if (const char* keep = std::getenv("MORVANE_SCREENSHOT_DEVICES")) {
+    QTest::qWait(50);
+    EXPECT_TRUE(tool_->window().grab().save(QString::fromLocal8Bit(keep)));
+  }
   QTest::mouseClick(Widget(按钮_开始录制), ::Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Recorder() != nullptr; }, 10000));
   QTest::qWait(6000);
