@@ -371,18 +371,17 @@ TEST_F(X11WindowsTest, AFramedProgramWindowStandsForItsFrame) {
 TEST_F(X11WindowsTest, WhatIsKeptOfAWindowFollowsItsChanges) {
   const Window window = MakeMapped();
   SetNetWmName(window, "first");
-  const Atom pid = Intern("_NET_WM_PID");
-  const long first_pid = 4242;
-  XChangeProperty(display_, window, pid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&first_pid), 1);
+  const auto set_pid = [&](long pid) {
+    XChangeProperty(display_, window, Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+  };
+  set_pid(4242);
   ASSERT_EQ(List(), Handles{window});
   EXPECT_EQ(Title(window), "first");
   EXPECT_EQ(native_->WindowProcess(window), 4242);
 
   SetNetWmName(window, "second");
-  const long second_pid = 4343;
-  XChangeProperty(display_, window, pid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&second_pid), 1);
+  set_pid(4343);
   ASSERT_EQ(List(), Handles{window});
   EXPECT_EQ(Title(window), "second");
   EXPECT_EQ(native_->WindowProcess(window), 4343);
