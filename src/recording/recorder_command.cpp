@@ -37,17 +37,17 @@ std::string DelayMicroseconds(std::string_view delay_text) {
 
 RecorderFragments ComposeFragments(const RecordingOptions& o, const RecorderFragments& previous) {
   RecorderFragments f = previous;
-  if (o.device_source && o.video_device) {
-    f.VideoInputArg = " " + DeviceInputArgs(*o.video_device, o.frame_rate);
-    f.AudioInputArg = o.audio_chosen && o.audio_device
-                          ? " " + DeviceInputArgs(*o.audio_device, o.frame_rate)
-                          : std::string(" ");
-  } else if (o.device_source) {
-    f.VideoInputArg = " -f dshow -i video=" + QuoteDeviceName(o.video_item);
-    f.AudioInputArg =
-        o.audio_chosen ? " -f dshow -i audio=" + QuoteDeviceName(o.audio_item) : std::string(" ");
-  }
   if (o.device_source) {
+    if (o.video_device) {
+      f.VideoInputArg = " " + DeviceInputArgs(*o.video_device, o.frame_rate);
+      f.AudioInputArg = o.audio_chosen && o.audio_device
+                            ? " " + DeviceInputArgs(*o.audio_device, o.frame_rate)
+                            : std::string(" ");
+    } else {
+      f.VideoInputArg = " -f dshow -i video=" + QuoteDeviceName(o.video_item);
+      f.AudioInputArg =
+          o.audio_chosen ? " -f dshow -i audio=" + QuoteDeviceName(o.audio_item) : std::string(" ");
+    }
     f.SourceArgs = f.VideoInputArg + f.AudioInputArg +
                    " -vcodec libx264 -pix_fmt yuv420p -acodec aac -strict -2 ";
   }

@@ -379,20 +379,22 @@ class X11Windows final : public NativeWindowSystem {
 
   // The entry that `window` is the top-level or program window of; null for any other.
   Known* Entry(Window window) {
-    if (auto it = known_.find(window); it != known_.end()) return &it->second;
-    return KnownClient(window);
+    const auto top = TopOf(window);
+    return top != known_.end() ? &top->second : nullptr;
   }
 
   void Forget(Window window) {
-    auto top = known_.find(window);
-    if (top == known_.end()) {
-      const auto client = top_of_client_.find(window);
-      if (client == top_of_client_.end()) return;
-      top = known_.find(client->second);
-      if (top == known_.end()) return;
-    }
+    const auto top = TopOf(window);
+    if (top == known_.end()) return;
     top_of_client_.erase(top->second.client);
     known_.erase(top);
+  }
+
+  // The entry of the top-level window that `window` is, or whose program window it is.
+  std::unordered_map<Window, Known>::iterator TopOf(Window window) {
+    if (const auto top = known_.find(window); top != known_.end()) return top;
+    const auto client = top_of_client_.find(window);
+    return client != top_of_client_.end() ? known_.find(client->second) : known_.end();
   }
 
   // A change told by the server: a title or process read again when next asked, the map state
